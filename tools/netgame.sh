@@ -18,6 +18,7 @@
 # NETGAME_VARIANT=diplomacypage checks the slider and the war the players' --input give.
 # NETGAME_VARIANT=peace checks the province the host's --input offered U07 for peace (see below).
 # NETGAME_VARIANT=proposals checks the deal the players' --input make and accept.
+# NETGAME_VARIANT=unitpage checks the reorganisation the host's --input gives on pages 6 and 7.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -358,6 +359,16 @@ if [ "${NETGAME_VARIANT:-}" = proposals ]; then
   grep -q ": We have accepted the deal offered by Carvel\.$" "$work/host/history.txt" ||
     fail "the host did not accept Carvel's deal"
   grep -q ": Valdmark has accepted our deal\.$" "$work/client/history.txt" || fail "the client did not hear of the deal"
+fi
+# The unit pages' clicks: the 1st Infantry Division moved from the 1st Army to the Parachute Corps.
+if [ "${NETGAME_VARIANT:-}" = unitpage ]; then
+  for side in host client; do
+    awk '$0 == "\t\tname = \"Parachute Corps\" " { on = 1; next } on && /^\t\tname = / { exit }
+         on && /name = "1st Infantry Division"/ { found = 1; exit } END { exit !found }' "$work/$side/mp" ||
+      fail "the $side's save lacks the 1st Infantry Division in the Parachute Corps"
+  done
+  grep -q "headless input: the scenario's information box pressed" "$work/host/savedebug.txt" ||
+    fail "the host's hand did not reach its game screen"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

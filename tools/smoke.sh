@@ -12,7 +12,8 @@
 # pausing policy reminder of the second day sent to the history log by its settings and closed), the
 # army's picture arrive there (the messages of the player's U03 troops fighting from the first hour
 # sent to the log like the reminder; the clock paused while the script looks around); the army list
-# gives the Reserve Army a mission by its mission plate and its row shows it; the diplomacy page
+# gives the Reserve Army a mission by its mission plate and its row shows it; its plate opens the unit
+# page, where a typed name, Enter and leaving the page rename the army (the save holds it); the diplomacy page
 # declares war in its dialog and lists the enemy under its Enemies tab. Once the clock has run out the
 # wait that follows a declaration, the page sues that enemy for a white peace; the console offers an
 # event whose window's first button answers it; then, the clock paused,
@@ -382,6 +383,33 @@ sleep 1
 import -window "\$window" "$game/mission.png" 2>/dev/null || true
 cp "$game/mission.png" "${shot%.png}-army-mission.png"
 [ "\$(missionBox "$game/mission.png")" != "\$missionBefore" ] || { echo "smoke: the Reserve Army's row shows no new mission (its row at \$row)"; cat "$game/game.log"; kill \$pid; exit 1; }
+# ---- The unit page: the Reserve Army's row (its plate beside the mission plate) shows page 5 with
+# the army's name in its name box; a click in the box, End, the old name erased, a new one typed,
+# Enter, then the army list's button leaves the page, which sends the rename; the title band of the
+# page showed the new name, and the end's save holds it.
+titleBand() { convert "\$1" -crop 160x14+72+128 +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+xdotool mousemove --window "\$window" 150 \$((row + 8)) click 1
+xdotool mousemove --window "\$window" 1000 660
+sleep 1
+import -window "\$window" "$game/unitpage.png" 2>/dev/null || true
+cp "$game/unitpage.png" "${shot%.png}-unit-page.png"
+nameBefore=\$(titleBand "$game/unitpage.png")
+xdotool mousemove --window "\$window" 228 135 click 1
+sleep 0.3
+xdotool key --window "\$window" End
+for i in \$(seq 1 40); do xdotool key --window "\$window" BackSpace; done
+xdotool type --window "\$window" --delay 60 "Guard of Honour"
+xdotool key --window "\$window" Return
+xdotool mousemove --window "\$window" 1000 660
+sleep 1
+import -window "\$window" "$game/renamed.png" 2>/dev/null || true
+cp "$game/renamed.png" "${shot%.png}-unit-renamed.png"
+[ "\$(titleBand "$game/renamed.png")" != "\$nameBefore" ] || { echo "smoke: the unit page's title band does not show the typed name"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 90 71 click 1
+xdotool mousemove --window "\$window" 1000 660
+sleep 1
+renamed="the unit page renamed the Reserve Army"
+# ---- End of the unit page.
 # The diplomacy page: its button (the top bar's Diplomacy), Memelland's row (U07, the fourth by name;
 # the sample's pact keeps U00 from declaring war on U02), Declare war, the dialog's OK; then the
 # Enemies tab lists that one country: a flag in its first row, the page's ground in the second.
@@ -545,6 +573,8 @@ esac
 grep -m1 "^history = " "\$savefile" | grep -qw 9004 || { echo "smoke: the save's history lacks event 9004: \$(grep -m1 "^history = " "\$savefile")"; kill \$pid; exit 1; }
 sleep 1
 cp "\$savefile" "$game/window-save.kvg"
+# The unit page's rename is in the save.
+grep -q '"Guard of Honour"' "\$savefile" || { echo "smoke: the save does not hold the unit page's new name"; kill \$pid; exit 1; }
 openMenu
 # Options, then its message settings page: the Cancel and Default plates are as wide as their words
 # (text buttons measure against the skins that start-up loads); both Cancels lead back to the menu.
@@ -633,6 +663,6 @@ for i in \$(seq 1 100); do
   sleep 0.1
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$war, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
 timeout 540 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

@@ -188,10 +188,15 @@ public:
     void DrawSelectionMarkers();
     /** The left release over the map: the box selection, else by the hit code. */
     int32_t HandleMapLeftClick(CKVEvent* event);
-    /** The unit page's mission menu for a province; nothing until the mission menus come. */
-    void OpenUnitMissionMenu(int32_t province) { (void)province; }
-    /** The mission settings window for a target; none until the mission windows come. */
-    CWindowBase* OpenMissionSettings(int32_t target) { return (void)target, nullptr; }
+    /** The unit page's mission menu of its unit's kind, with the province as target. */
+    void OpenUnitMissionMenu(int32_t province);
+    /** The mission settings window for a target, made by the windows' room; none without it. */
+    CWindowBase* OpenMissionSettings(int32_t target)
+    {
+        return mission_settings_maker ? mission_settings_maker(target) : nullptr;
+    }
+    using MissionSettingsMaker = CWindowBase* (*)(int32_t target);
+    static inline MissionSettingsMaker mission_settings_maker = nullptr;
     /** The accepted (21 frames) or refused (10 frames) order's animation at a map point, depth 401. */
     void ShowOrderAnimation(int32_t mapX, int32_t mapY, bool accepted);
     /** One saved display state of the map: mode, display flags, viewing country. */

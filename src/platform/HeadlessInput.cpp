@@ -65,11 +65,13 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>* out, 
                 s.button = 3;
             else
                 return Fail(error, number, word + " needs left or right");
-        } else if (word == "key") {
-            s.kind = ScriptedInput::Kind::Key;
+        } else if (word == "key" || word == "hold" || word == "release") {
+            s.kind = word == "key"    ? ScriptedInput::Kind::Key
+                     : word == "hold" ? ScriptedInput::Kind::Hold
+                                      : ScriptedInput::Kind::Release;
             if (!ReadInt(in, &s.value) || s.value <= 0 || s.value > 255 ||
                 !ScancodeFromVirtualKey(static_cast<uint32_t>(s.value)))
-                return Fail(error, number, "key needs a virtual-key code of a key the game knows");
+                return Fail(error, number, word + " needs a virtual-key code of a key the game knows");
         } else if (word == "char") {
             s.kind = ScriptedInput::Kind::Char;
             if (!(in >> s.text) || s.text.empty())
@@ -142,6 +144,12 @@ void InputScript::FeedFrame(uint64_t frame)
             e.kind = RawKind::KeyDown;
             FeedRawEvent(e);
             e.kind = RawKind::KeyUp;
+            FeedRawEvent(e);
+            break;
+        case ScriptedInput::Kind::Hold:
+        case ScriptedInput::Kind::Release:
+            e.scancode = ScancodeFromVirtualKey(static_cast<uint32_t>(s.value));
+            e.kind = s.kind == ScriptedInput::Kind::Hold ? RawKind::KeyDown : RawKind::KeyUp;
             FeedRawEvent(e);
             break;
         case ScriptedInput::Kind::Char:

@@ -1,6 +1,7 @@
 // A headless run's scripted input: lines of "<frame> move x y", "down|up left|right", "key <code>",
-// "char <c>", "wheel <n>", "shot <file.png>" and "save <name>" (the rest of the line: the running
-// game's pending save), fed at the start of their frame.
+// "hold|release <code>" (a key kept down until its release, as Shift over a click), "char <c>",
+// "wheel <n>", "shot <file.png>" and "save <name>" (the rest of the line: the running game's pending
+// save), fed at the start of their frame.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,12 +10,12 @@
 namespace plat {
 
 struct ScriptedInput {
-    enum class Kind { Move, Down, Up, Key, Char, Wheel, Shot, Save };
+    enum class Kind { Move, Down, Up, Key, Char, Wheel, Shot, Save, Hold, Release };
     uint64_t frame = 0;
     Kind kind = Kind::Move;
     int x = 0, y = 0;  // move
     int button = 1;    // down, up: 1 left, 3 right
-    int value = 0;     // key: the virtual-key code; wheel: notches
+    int value = 0;     // key, hold, release: the virtual-key code; wheel: notches
     std::string text;  // char: one character; shot: the file; save: the game's name
 };
 

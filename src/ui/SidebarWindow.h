@@ -59,6 +59,8 @@ public:
     virtual bool IsNavigationLocked() { return false; }
     /** Null means the human player's own country. */
     virtual void SetCountry(CCountry* country) { (void)country; }
+    /** The unit page's mission menu for a province the map order clicked; other pages ignore it. */
+    virtual void OpenOrderMenu(int32_t province) { (void)province; }
 
     /** Ids 58 to 63 (the editor's buttons) are ignored; the others go to the human player. */
     void OnButtonPressed(int32_t id) override;

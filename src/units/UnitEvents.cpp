@@ -826,6 +826,10 @@ bool CUnit::RequestDisbandIfStacked()
 {
     if (!GameSession || !IsHost() || !owner || !IsProvinceIdInMap(static_cast<int32_t>(province)))
         return false;
+    // A unit made empty waits for the divisions it was made for (a deployment, a reorganisation):
+    // the player's pages remove it when it is left empty.
+    if (GetDivisionCount() == 0)
+        return false;
     const CProvince* here = ::GetProvince(province);
     int32_t same = 0;
     for (const CLinkedListNode<CUnit*>* n = here->units.head; n; n = n->next) {

@@ -3,12 +3,20 @@
 #include "ui/SidebarPageMakers.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
 #include "windows/events/DecisionsWindow.h"
+#include "windows/units/MissionSettingsWindow.h"
+#include "windows/units/MultipleUnitsWindow.h"
+#include "windows/units/ReorganisationWindow.h"
+#include "windows/units/UnitInfoWindow.h"
 #include "windows/units/UnitListWindows.h"
 
 void RegisterWindowPages()
 {
     // Each window registers its page here as it comes; the rest stay base pages.
     RegisterUnitListPages();
+    RegisterUnitPages();
     RegisterDiplomacyPage();
     RegisterEventWindows();
+    RegisterMultipleUnitsPage();
+    RegisterReorganisationPage();
+    RegisterMissionSettingsWindow();
 }

@@ -253,7 +253,7 @@ TEST_F(ModifierEventsTest, UnitFlagsToggleOnlyForAnOwnOrControlledUnit)
 
 TEST(ModifierEventIntake, TheFamilyComesFromTheHostAndUnitSwitchesFromTheCountrysPlayer)
 {
-    std::vector<int> hostOnly = {57, 99, 128, 130, 140, 169, 297, 345, 361, 362, 363, 364, 367, 368, 369, 370, 371,
+    std::vector<int> hostOnly = {99, 128, 130, 140, 169, 297, 345, 361, 362, 363, 364, 367, 368, 369, 370, 371,
                                  374, 379, 380, 381, 386, 400, 417, 418, 419, 420, 421, 422, 423, 427, 428, 441,
                                  443, 444, 445, 501};
     for (int t = 114; t <= 121; ++t)
@@ -262,6 +262,8 @@ TEST(ModifierEventIntake, TheFamilyComesFromTheHostAndUnitSwitchesFromTheCountry
         hostOnly.push_back(t);
     for (int type : hostOnly)
         EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Host) << type;
+    // The unload button puts a fleet's troops ashore from the fleet's player's machine.
+    EXPECT_EQ(kEventCatalogue[57].sender, EventSender::AddressedOrder);
     // A player's cabinet order changes a minister (295) from the country's pool; only the host adds
     // one to the pool (297).
     for (int type : {170, 171, 295, 430, 431, 432, 433, 434})

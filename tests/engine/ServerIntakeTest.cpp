@@ -81,6 +81,10 @@ TEST_F(ServerIntakeTest, RequestsNameUnitsTheSenderMayOrder)
         {"mission for an own army", _CKVEVT_SET_MISSION_, true, false, 1, true},
         {"mission for a foreign army", _CKVEVT_SET_MISSION_, true, false, 2, false},
         {"mission from a watcher", _CKVEVT_SET_MISSION_, true, false, kWatchesNoCountry, false},
+        // The mission settings window's arrival dates go to each unit from whoever may order it.
+        {"arrival dates for an own army", _CKVEVT_UNITMOVEDATE_, true, false, 1, true},
+        {"arrival dates for a foreign army", _CKVEVT_UNITMOVEDATE_, true, false, 2, false},
+        {"arrival dates from a watcher", _CKVEVT_UNITMOVEDATE_, true, false, kWatchesNoCountry, false},
         // A player who leads no country watches: it orders nobody's units.
         {"move order from a watcher", _CKVEVT_UNITMOVE_ADD_DEST_, false, false, kWatchesNoCountry, false},
         {"go home from a watcher", _CKVEVT_GOTO_FRIENDLY_PROVINCE_, true, false, kWatchesNoCountry, false},
@@ -116,7 +120,7 @@ TEST_F(ServerIntakeTest, ControlAndResults)
     EXPECT_FALSE(Takes(redeploy, kWatchesNoCountry));
 
     // The servers' results and the world's changes come from the host alone.
-    for (uint16_t type : {30, 41, 45, 46, 47, 48, 51, 53, 60, 65, 85, 86, 168, 244, 268, 270, 272, 318, 331, 348,
+    for (uint16_t type : {30, 41, 45, 46, 48, 51, 53, 60, 65, 85, 86, 168, 244, 268, 270, 272, 318, 331, 348,
                           355, 505, 514}) {
         SCOPED_TRACE(type);
         CCatalogueEvent result(type, CObjectId(kKindCountry, 1));

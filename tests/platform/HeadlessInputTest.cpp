@@ -32,6 +32,7 @@ TEST(HeadlessInput, BadLinesAreNamed)
         {"# comment\n\n4 move 1", "line 3: move needs x and y"},
         {"4 down middle", "line 1: down needs left or right"},
         {"4 key 300", "line 1: key needs a virtual-key code"},
+        {"4 hold 0", "line 1: hold needs a virtual-key code"},
         {"4 wheel 0", "line 1: wheel needs a non-zero notch count"},
         {"4 shot", "line 1: shot needs a file name"},
         {"4 save  ", "line 1: save needs a name"},
@@ -83,6 +84,33 @@ TEST(HeadlessInput, LinesFeedRawEventsAtTheirFrame)
     EXPECT_EQ(five[2].wParam, uint32_t('x'));
     script.FeedFrame(6);
     EXPECT_TRUE(Drain().empty());
+    plat::ClearMessageQueue();
+    plat::Input().Reset();
+}
+
+TEST(HeadlessInput, AHeldKeyStaysDownUntilItsRelease)
+{
+    std::vector<plat::ScriptedInput> lines;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript("1 hold 16\n2 down left\n3 up left\n4 release 16\n", &lines, &error)) << error;
+    plat::ClearMessageQueue();
+    plat::Input().Reset();
+    plat::InputScript script;
+    script.Load(lines);
+    script.FeedFrame(1);
+    auto one = Drain();
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].id, plat::kMsgKeyDown);
+    EXPECT_EQ(one[0].wParam, 16u);
+    script.FeedFrame(2);
+    script.FeedFrame(3);
+    for (const auto& m : Drain())
+        EXPECT_NE(m.id, plat::kMsgKeyUp) << "the click comes with the key still down";
+    script.FeedFrame(4);
+    auto four = Drain();
+    ASSERT_EQ(four.size(), 1u);
+    EXPECT_EQ(four[0].id, plat::kMsgKeyUp);
+    EXPECT_EQ(four[0].wParam, 16u);
     plat::ClearMessageQueue();
     plat::Input().Reset();
 }

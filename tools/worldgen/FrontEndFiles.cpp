@@ -152,11 +152,13 @@ std::string ConnectionTexts();
 std::string GameMessageTexts();
 
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
+std::vector<std::pair<const char*, const char*>> UnitPageTextRows();
 std::vector<std::pair<const char*, const char*>> TooltipTextRows();
 std::vector<std::pair<const char*, const char*>> DiplomacyTextRows();
 std::vector<std::pair<const char*, const char*>> DealTextRows();
 std::vector<std::pair<const char*, const char*>> PoliticsTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
+std::vector<std::pair<const char*, const char*>> UnitGroupTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
 std::vector<std::pair<const char*, const char*>> InGameMenuTextRows();
 std::vector<std::pair<std::string, std::string>> TriggerTextRows();
@@ -210,6 +212,8 @@ bool WriteFrontEndFiles()
     texts += ConnectionTexts();
     for (const auto& [key, text] : GameScreenTextRows())
         texts += TextRow(key, text);
+    for (const auto& [key, text] : UnitPageTextRows())
+        texts += TextRow(key, text);
     for (const auto& [key, text] : TooltipTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : DiplomacyTextRows())
@@ -219,6 +223,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : PoliticsTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MapOrderTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : UnitGroupTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MenuTextRows())
         texts += TextRow(key, text);

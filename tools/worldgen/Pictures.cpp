@@ -315,10 +315,12 @@ bool WriteMapOrderPictures();
 bool WriteMenuPictures();
 bool WriteInGameMenuPictures();
 bool WriteUnitListPictures();
+bool WriteUnitPagePictures();
 bool WriteDiplomacyPictures();
 bool WriteDealPictures();
 bool WritePoliticsPictures();
 bool WriteEventWindowPictures();
+bool WriteUnitGroupPictures();
 
 bool WritePictures()
 {
@@ -331,10 +333,12 @@ bool WritePictures()
     ok = WriteMenuPictures() && ok;
     ok = WriteInGameMenuPictures() && ok;
     ok = WriteUnitListPictures() && ok;
+    ok = WriteUnitPagePictures() && ok;
     ok = WriteDiplomacyPictures() && ok;
     ok = WriteDealPictures() && ok;
     ok = WritePoliticsPictures() && ok;
     ok = WriteEventWindowPictures() && ok;
+    ok = WriteUnitGroupPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

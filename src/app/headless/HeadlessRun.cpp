@@ -556,10 +556,11 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             return;
         for (; inputLogged < options.input.size() && options.input[inputLogged].frame <= inputFrame; ++inputLogged) {
             const plat::ScriptedInput& line = options.input[inputLogged];
-            static const char* const kKinds[] = {"move", "down", "up", "key", "char", "wheel", "shot", "save"};
+            static const char* const kKinds[] = {"move", "down",  "up",   "key",  "char",
+                                                 "wheel", "shot", "save", "hold", "release"};
             const size_t kind = static_cast<size_t>(line.kind);
             LogDebug("headless input, frame %llu of day %d: %s %d,%d button %d value %d %s\n",
-                     static_cast<unsigned long long>(line.frame), gameDay(), kind < 8 ? kKinds[kind] : "?", line.x,
+                     static_cast<unsigned long long>(line.frame), gameDay(), kind < 10 ? kKinds[kind] : "?", line.x,
                      line.y, line.button, line.value, line.text.c_str());
         }
         inputScript.FeedFrame(inputFrame++);

@@ -88,6 +88,8 @@ public:
     void SendCanUpgradeUnit(CUnit* unit);
     void SendCanReinforceUnit(CUnit* unit);
     void SendRequestDisbandUnit(CUnit* unit);
+    /** To the unit's owner for all players: the unit's id and the new name (63 characters kept). */
+    void SendRenameObject(CUnit* unit, const char* name);
     void SendStartOffensive(CLinkedList<CUnit*>* units);
     void SendSwitchAllegiance();
     bool SendRedeployUnit(CUnit* unit, uint32_t targetProvince);

@@ -157,6 +157,24 @@ void CCountryCommands::SendUnitRequest(uint16_t type, CUnit* unit, const CObject
         SendEventNow(event);
 }
 
+void CCountryCommands::SendRenameObject(CUnit* unit, const char* name)
+{
+    if (!unit || !unit->GetOwner() || !name)
+        return;
+    auto* block = new uint8_t[84]();
+    WriteLE16(block, _CKVEVT_RENAME_OBJECT_);
+    CKVEvent* event = CreateEventOfClass(_CKVEVT_RENAME_OBJECT_, block, 84);
+    if (!event) {
+        delete[] block;
+        return;
+    }
+    event->ownsData = 1;
+    event->SetReceiver(unit->GetOwner()->GetId());
+    event->SetId(14, unit->GetId());
+    event->SetText(20, 64, name);
+    QueueEventBroadcast(event);
+}
+
 void CCountryCommands::SendPrioUnit(CUnit* unit) { SendUnitRequest(_CKVEVT_PRIO_UNIT_, unit, Self()->GetId(), false); }
 
 void CCountryCommands::SendCanUpgradeUnit(CUnit* unit)

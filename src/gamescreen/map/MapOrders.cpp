@@ -429,3 +429,9 @@ int32_t CHumanCountry::IssueMapOrder(CKVEvent* event)
     // 4.22
     return 3;
 }
+
+void CHumanCountry::OpenUnitMissionMenu(int32_t province)
+{
+    if (CSidebarWindow* page = GetSidebarWindow(5))
+        page->OpenOrderMenu(province);
+}
