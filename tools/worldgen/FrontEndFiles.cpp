@@ -155,6 +155,7 @@ std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
 std::vector<std::pair<const char*, const char*>> TooltipTextRows();
 std::vector<std::pair<const char*, const char*>> DiplomacyTextRows();
 std::vector<std::pair<const char*, const char*>> PoliticsTextRows();
+std::vector<std::pair<const char*, const char*>> IntelligenceTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
 std::vector<std::pair<const char*, const char*>> InGameMenuTextRows();
@@ -212,6 +213,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : DiplomacyTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : PoliticsTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : IntelligenceTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MapOrderTextRows())
         texts += TextRow(key, text);

@@ -317,6 +317,7 @@ bool WriteInGameMenuPictures();
 bool WriteUnitListPictures();
 bool WriteDiplomacyPictures();
 bool WritePoliticsPictures();
+bool WriteIntelligencePictures();
 
 bool WritePictures()
 {
@@ -331,6 +332,7 @@ bool WritePictures()
     ok = WriteUnitListPictures() && ok;
     ok = WriteDiplomacyPictures() && ok;
     ok = WritePoliticsPictures() && ok;
+    ok = WriteIntelligencePictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
