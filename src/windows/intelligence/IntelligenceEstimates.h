@@ -27,6 +27,8 @@ int32_t EstimateMainProductionCategory(const CCountry& country);
 /** The level given instead of the local player's own (tests). */
 int32_t EstimateMainProductionCategoryAt(const CCountry& country, int32_t level);
 const char* ProductionCategoryKey(int32_t category);
+/** A stock as the report shows it: 9999 and more in thousands with "K", else whole. */
+int32_t StockShown(float value, const char*& suffix);
 void GetProductionCategoryText(int32_t category, char* out, size_t size);
 
 /** One research project of the shown country, shown as far as the detail level allows. */

@@ -192,6 +192,13 @@ int32_t EstimateMainProductionCategory(const CCountry& country)
     return EstimateMainProductionCategoryAt(country, level);
 }
 
+int32_t StockShown(float value, const char*& suffix)
+{
+    const bool thousands = value >= 9999.0f;
+    suffix = thousands ? "K" : "";
+    return int32_t(RoundHalfEven(thousands ? double(value * 0.001f) : double(value)));
+}
+
 const char* ProductionCategoryKey(int32_t category)
 {
     static const char* const kKeys[10] = {"SPY_PRODINF",  "SPY_PRODMECH", "SPY_PRODBOMBER",   "SPY_PRODFIGHTER",
@@ -441,19 +448,18 @@ void CIntelligenceWindow::BuildReport(CCountry& player, CCountry& shown)
     FormatArg args[21];
     int32_t numbers[7];
     for (int32_t i = 0; i < 7; ++i) {
-        const bool thousands = stocks[i] >= 9999.0f;
-        numbers[i] = int32_t(RoundHalfEven(thousands ? stocks[i] * 0.001f : stocks[i]));
+        const char* suffix = "";
+        numbers[i] = StockShown(stocks[i], suffix);
         args[3 * i] = formatdetail::Make(numbers[i]);
-        args[3 * i + 1] = formatdetail::Make(thousands ? "K" : "");
+        args[3 * i + 1] = formatdetail::Make(suffix);
         args[3 * i + 2] = formatdetail::Make(TextDB.GetText(kStockNames[i]));
     }
     FormatTextArgs(a, sizeof a, level(SpyEstimate::Resources, levelA), args, 21);
     addLine(a, true, false);
     const uint32_t* n = estimates.unitCounts;
-    const int32_t l[31] = {};
     int32_t lv[31];
     for (int32_t t = 0; t < 31; ++t)
-        lv[t] = int32_t(estimates.unitLevels[t]) + l[t];
+        lv[t] = int32_t(estimates.unitLevels[t]);
     // Line 5: land forces.
     FormatText(a, sizeof a, level(SpyEstimate::Infantry, ((lv[6] + lv[7] + lv[8]) / 3 + lv[2] / 2 + lv[11] + lv[9] + lv[1] + lv[0]) / 5),
                int32_t(n[0] + n[1] + n[2] + n[6] + n[7] + n[8] + n[9] + n[11]));

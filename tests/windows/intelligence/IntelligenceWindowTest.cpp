@@ -463,3 +463,40 @@ TEST_F(IntelligenceWindowTest, AssassinationChoosesAFilledPositionAndPartisansOn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IntelligenceWindowTest, OkSendsTheMissionAndTheListWaitsForTheNextDate)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CIntelligenceWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const uint32_t u02 = GetCountryIdByTag("U02");
+    ClickRow(CountryRow(*page, u02));
+    ASSERT_EQ(page->selected_country, u02);
+    // As after the first day's upkeep, which pays the spies.
+    human->spies_paid = 1;
+    page->SelectCountry(CountryTable[u02]);
+    ASSERT_TRUE(page->OpenMissions()[0]) << "the sample lets U00 steal from U02";
+    Turns(1);
+    ClickRow(MissionRow(*page, 0));
+    ASSERT_NE(page->mission_dialog, nullptr);
+    MoveMouseTo(600, 650);
+    Turns(1);
+    int32_t okX = 0, cancelX = 0, rowY = 0;
+    CIntelligenceWindow::ButtonRowFor(page->mission_dialog->GetHeight(), false, okX, cancelX, rowY);
+    EXPECT_EQ(page->ok_button->x, okX);
+    EXPECT_EQ(page->ok_button->y, rowY);
+    ClickAt(okX + 20, rowY + page->ok_button->GetHeight() / 2, true);
+    EXPECT_EQ(page->mission_dialog, nullptr) << "OK closes the dialog";
+    Turns(2);
+    EXPECT_TRUE(human->country_dates[u02].IsAfter(Today())) << "the host dated the next mission";
+    for (bool open : page->OpenMissions())
+        EXPECT_FALSE(open) << "every mission waits for that date";
+    const char* tip = page->GetTooltipText1(page->mission_list->x + 20, page->mission_list->y + 10);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(std::string(tip).rfind(TextDB.GetText("SPY_NO_INSTANT"), 0), 0u);
+}
+
+}  // namespace
