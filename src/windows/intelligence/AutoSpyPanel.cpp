@@ -146,15 +146,7 @@ void CIntelligenceWindow::SendSpySettings(uint32_t target, const float values[14
     CCountry* player = Player();
     if (!player)
         return;
-    auto* block = new uint8_t[86]();
-    CKVEvent* event = CreateEventOfClass(_CKVEVT_AUTO_SPY_EDIT_COUNTRY_, block, 86);
-    if (!event) {
-        delete[] block;
-        return;
-    }
-    event->ownsData = 1;
-    event->SetType(_CKVEVT_AUTO_SPY_EDIT_COUNTRY_);
-    event->SetReceiver(*player->GetObjectId());
+    CKVEvent* event = new CCatalogueEvent(_CKVEVT_AUTO_SPY_EDIT_COUNTRY_, *player->GetObjectId());
     event->SetU32(14, player->GetIndex());
     event->SetU32(18, target);
     for (int32_t i = 0; i < 14; ++i)
@@ -169,15 +161,7 @@ void CIntelligenceWindow::SendSpyRemoval(uint32_t target)
     CCountry* player = Player();
     if (!player)
         return;
-    auto* block = new uint8_t[22]();
-    CKVEvent* event = CreateEventOfClass(_CKVEVT_AUTO_SPY_REMOVE_COUNTRY_, block, 22);
-    if (!event) {
-        delete[] block;
-        return;
-    }
-    event->ownsData = 1;
-    event->SetType(_CKVEVT_AUTO_SPY_REMOVE_COUNTRY_);
-    event->SetReceiver(*player->GetObjectId());
+    CKVEvent* event = new CCatalogueEvent(_CKVEVT_AUTO_SPY_REMOVE_COUNTRY_, *player->GetObjectId());
     event->SetU32(14, player->GetIndex());
     event->SetU32(18, target);
     SendEventNow(event);

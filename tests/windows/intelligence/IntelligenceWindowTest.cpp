@@ -30,6 +30,7 @@
 #include "support/SentMessages.h"
 #include "ui/ListBox.h"
 #include "ui/TextButton.h"
+#include "ui/input/Slider.h"
 #include "windows/WindowsFixture.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
 #include "windows/intelligence/IntelligenceWindow.h"
@@ -497,6 +498,178 @@ TEST_F(IntelligenceWindowTest, OkSendsTheMissionAndTheListWaitsForTheNextDate)
     const char* tip = page->GetTooltipText1(page->mission_list->x + 20, page->mission_list->y + 10);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(std::string(tip).rfind(TextDB.GetText("SPY_NO_INSTANT"), 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+/** The automatic espionage switches, set for a test and restored after it. */
+struct CSpySwitches {
+    CSpySwitches(int32_t on, int32_t apply, int32_t edit)
+        : saved{GameSettings->GetWord(kUserConfigSpyOffset), GameSettings->GetWord(kUserConfigSpyApplyOffset),
+                GameSettings->GetWord(kUserConfigSpyEditOffset)}
+    {
+        Set(on, apply, edit);
+    }
+    ~CSpySwitches() { Set(saved[0], saved[1], saved[2]); }
+    static void Set(int32_t on, int32_t apply, int32_t edit)
+    {
+        GameSettings->SetWord(kUserConfigSpyOffset, on);
+        GameSettings->SetWord(kUserConfigSpyApplyOffset, apply);
+        GameSettings->SetWord(kUserConfigSpyEditOffset, edit);
+    }
+    int32_t saved[3];
+};
+
+CAISpyPrefsEntry* EntryOf(CCountry& c, uint32_t id, float priority)
+{
+    CAISpyPrefsEntry* e = c.ai_prefs.spyprefs.GetCountryEntry(id, false);
+    if (!e) {
+        e = new CAISpyPrefsEntry();
+        e->country = id;
+        c.ai_prefs.spyprefs.entries.AddTail(e);
+    }
+    e->country_priorities = priority;
+    return e;
+}
+
+TEST_F(IntelligenceWindowTest, ThePanelsEventsInTheHandlersFieldOrder)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CIntelligenceWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const uint32_t self = human->GetIndex();
+    const uint32_t u02 = GetCountryIdByTag("U02");
+    float values[14];
+    for (int i = 0; i < 14; ++i)
+        values[i] = float(i) + 0.5f;
+    std::vector<CHeard> sent = IntelSentBy([&] { page->SendSpySettings(u02, values, 0.25f, 0.75f); });
+    ASSERT_EQ(sent.size(), 1u);
+    const CHeard& edit = sent[0];
+    ASSERT_EQ(edit.data.size(), 86u);
+    EXPECT_EQ(edit.Type(), 504);
+    EXPECT_EQ(edit.Receiver(), CObjectId(kKindCountry, self));
+    EXPECT_EQ(edit.U32(14), self);
+    EXPECT_EQ(edit.U32(18), u02);
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(edit.F32(22 + 4 * i), values[i]) << i;
+    EXPECT_EQ(edit.F32(78), 0.25f);
+    EXPECT_EQ(edit.F32(82), 0.75f);
+    sent = IntelSentBy([&] { page->SendSpyRemoval(344); });
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].data.size(), 22u);
+    EXPECT_EQ(sent[0].Type(), 503);
+    EXPECT_EQ(sent[0].Receiver(), CObjectId(kKindCountry, self));
+    EXPECT_EQ(sent[0].U32(14), self);
+    EXPECT_EQ(sent[0].U32(18), 344u);
+    // The order of the values is the order the handler reads them in.
+    page->SendSpySettings(u02, values, 0.25f, 0.75f);
+    const CAISpyPrefsEntry* made = human->ai_prefs.spyprefs.GetCountryEntry(u02, false);
+    ASSERT_NE(made, nullptr);
+    page->SendSpySettings(u02, values, 0.25f, 0.75f);
+    EXPECT_EQ(made->country_priorities, 0.5f);
+    EXPECT_EQ(made->number_of_spies, 1.5f);
+    EXPECT_EQ(made->steal_blueprint, 3.5f);
+    EXPECT_EQ(made->send_spy, 5.5f);
+    EXPECT_EQ(made->counter_espionage, 13.5f);
+}
+
+TEST_F(IntelligenceWindowTest, PanelButtonsKeepTheOwnAndDefaultEntries)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CIntelligenceWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    CSpySwitches switches(1, 0, 0);
+    const uint32_t self = human->GetIndex();
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    const uint32_t u02 = GetCountryIdByTag("U02");
+    CAISpyPrefs& prefs = human->ai_prefs.spyprefs;
+    prefs.GetTemplateEntry()->country_priorities = 40.0f;
+    EntryOf(*human, self, 7.0f);
+    EntryOf(*human, u02, 90.0f);
+    prefs.percentage_on_spies = 0.3f;
+    page->PressPanelButton(CIntelligenceWindow::kApplyToAll);
+    EXPECT_EQ(prefs.GetTemplateEntry()->country_priorities, 40.0f);
+    EXPECT_EQ(prefs.GetCountryEntry(self, false)->country_priorities, 7.0f) << "the own entry stays";
+    EXPECT_EQ(prefs.GetCountryEntry(u02, false)->country_priorities, 40.0f) << "a target takes the default";
+    EXPECT_EQ(prefs.percentage_on_spies, 0.3f);
+
+    page->SelectCountry(CountryTable[u01]);
+    page->PressPanelButton(CIntelligenceWindow::kAddCountry);
+    ASSERT_NE(prefs.GetCountryEntry(u01, false), nullptr);
+    EXPECT_EQ(prefs.GetCountryEntry(u01, false)->country_priorities, 40.0f) << "a new target starts as the default";
+    EXPECT_EQ(page->chosen_tab, 8);
+    EXPECT_FALSE(page->info_mode);
+    const std::vector<uint32_t> targets = page->ListedCountries();
+    EXPECT_NE(std::find(targets.begin(), targets.end(), u01), targets.end());
+
+    page->PressPanelButton(CIntelligenceWindow::kRemoveAll);
+    EXPECT_EQ(prefs.GetCountryEntry(u01, false), nullptr);
+    EXPECT_EQ(prefs.GetCountryEntry(u02, false), nullptr);
+    ASSERT_NE(prefs.GetCountryEntry(self, false), nullptr) << "remove all keeps the own entry";
+    EXPECT_EQ(prefs.GetTemplateEntry()->country_priorities, 40.0f);
+    EXPECT_EQ(page->chosen_tab, 0);
+}
+
+TEST_F(IntelligenceWindowTest, SliderValuesAreWholeExceptFundingAndUnsentChangesDrop)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CIntelligenceWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    CSpySwitches switches(1, 0, 0);
+    const uint32_t self = human->GetIndex();
+    const uint32_t u02 = GetCountryIdByTag("U02");
+    EntryOf(*human, self, 5.0f);
+    EntryOf(*human, u02, 5.0f);
+    // The own country in edit mode: the sliders moved, drawn, then Apply.
+    page->SelectCountry(nullptr);
+    page->info_mode = false;
+    page->settings_dirty = true;
+    page->settings_sliders[0]->value = 2.37f;
+    page->settings_sliders[2]->value = 12.7f;
+    page->settings_sliders[5]->value = 33.9f;
+    page->Draw(0);
+    EXPECT_EQ(page->working_entry.number_of_spies, 12.0f);
+    EXPECT_EQ(page->working_entry.steal_blueprint, 33.0f);
+    EXPECT_FLOAT_EQ(page->funding_value, 2.37f) << "funding keeps its hundredths";
+    std::vector<CHeard> sent = IntelSentBy([&] { page->PressPanelButton(CIntelligenceWindow::kApply); });
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].U32(18), self);
+    EXPECT_EQ(sent[0].F32(22 + 4 * 1), 12.0f);
+    EXPECT_EQ(sent[0].F32(22 + 4 * 3), 33.0f);
+    EXPECT_FLOAT_EQ(sent[0].F32(78), 2.37f);
+    EXPECT_FALSE(page->settings_dirty);
+
+    // Unsent changes: the info button sends nothing unless 1010 is set, then sends them first.
+    for (int32_t apply : {0, 1}) {
+        SCOPED_TRACE(apply);
+        CSpySwitches::Set(1, apply, 0);
+        page->SelectCountry(CountryTable[u02]);
+        page->info_mode = false;
+        page->settings_dirty = true;
+        page->settings_sliders[4]->value = 61.2f;
+        page->Draw(0);
+        sent = IntelSentBy([&] { page->PressPanelButton(CIntelligenceWindow::kInfo); });
+        ASSERT_EQ(sent.size(), apply ? 1u : 0u);
+        if (apply) {
+            EXPECT_EQ(sent[0].U32(18), u02);
+            EXPECT_EQ(sent[0].F32(22), 61.0f);
+        }
+        EXPECT_TRUE(page->info_mode);
+    }
+    // A country change drops them without sending.
+    page->info_mode = false;
+    page->settings_dirty = true;
+    sent = IntelSentBy([&] {
+        page->SelectCountry(nullptr);
+        page->ResetPanel();
+    });
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(page->settings_dirty);
 }
 
 }  // namespace
