@@ -13,7 +13,8 @@
 # army's picture arrive there (the messages of the player's U03 troops fighting from the first hour
 # sent to the log like the reminder; the clock paused while the script looks around); the army list
 # gives the Reserve Army a mission by its mission plate and its row shows it; the diplomacy page
-# declares war in its dialog and lists the enemy under its Enemies tab; then, the clock paused,
+# declares war in its dialog and lists the enemy under its Enemies tab; the intelligence page
+# sends a spy to steal technology from Carvel, and its missions then wait for the next date; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
 # leads to the main menu (the save's date at least a day after the start, played at the fastest
@@ -403,6 +404,35 @@ if near "\$first" "57 60 49" || ! near "\$second" "57 60 49"; then
   echo "smoke: the Enemies tab does not list the one country at war (first row \$first, second \$second)"; cat "$game/game.log"; kill \$pid; exit 1
 fi
 war="war declared on Memelland in the diplomacy page, which its Enemies tab lists"
+# ---- The intelligence page: its button (the top bar's Int), Carvel's row (U02, the second
+# by name), steal technology (the first mission), the dialog's OK; the host dates the next mission,
+# so no mission row is drawn in the open rows' gold any more.
+goldRows() {
+  convert "\$1" -crop 110x180+760+116 +repage -depth 8 txt:- 2>/dev/null | python3 -c 'import sys, re
+n = 0
+for line in sys.stdin:
+    m = re.match(r"\d+,\d+: \((\d+),(\d+),(\d+)", line)
+    if m and int(m.group(1)) > 230 and 170 < int(m.group(2)) < 215 and int(m.group(3)) < 40: n += 1
+print(n)'
+}
+xdotool mousemove --window "\$window" 235 34 click 1
+sleep 1
+xdotool mousemove --window "\$window" 160 292 click 1
+xdotool mousemove --window "\$window" 600 700
+sleep 1
+import -window "\$window" "$game/intelligence.png" 2>/dev/null || true
+cp "$game/intelligence.png" "${shot%.png}-intelligence.png"
+[ "\$(goldRows "$game/intelligence.png")" -gt 0 ] || { echo "smoke: the intelligence page offers no open mission against Carvel"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 790 122 click 1
+sleep 1
+import -window "\$window" "${shot%.png}-steal-technology.png" 2>/dev/null || true
+xdotool mousemove --window "\$window" 692 362 click 1
+xdotool mousemove --window "\$window" 600 700
+sleep 1.5
+import -window "\$window" "$game/pending.png" 2>/dev/null || true
+cp "$game/pending.png" "${shot%.png}-spy-pending.png"
+[ "\$(goldRows "$game/pending.png")" -eq 0 ] || { echo "smoke: after the mission the intelligence page still offers missions against Carvel"; cat "$game/game.log"; kill \$pid; exit 1; }
+# ---- End of the intelligence page.
 # The in-game menu (its button at the top bar's right end, the menu's gold rim around the middle):
 # Save, Enter on the proposed name, the file in "save games"; then Quit, Enter on the question and on
 # the end page, the main menu again; single player, the saved game in its list, the nation, Start;
