@@ -13,6 +13,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
@@ -102,6 +103,8 @@ void CIntelligenceWindow::BuildPanel()
     }
     for (CButton*& box : check_boxes) {
         box = new CButton("gfx\\interface\\btn_kryssruta_small.bmp", 0, -1);
+        box->springs_back = 0;
+        box->solid = 1;
         box->SetTarget(CScreen::backBuffer);
         box->SetUp();
     }
@@ -234,23 +237,49 @@ void CIntelligenceWindow::PressPanelButton(int32_t button)
     settings_dirty = false;
 }
 
+void CIntelligenceWindow::SyncCheckBox(int32_t k)
+{
+    // Only a box that disagrees with its switch is set, so that a press in progress stays.
+    const bool on = Word(kConfigOffsets[k]) != 0;
+    if (check_boxes[k]->IsDown() != on) {
+        if (on)
+            check_boxes[k]->SetDown();
+        else
+            check_boxes[k]->SetUp();
+    }
+}
+
 void CIntelligenceWindow::HandlePanel(CKVEvent* event, int32_t& r)
 {
     CCountry* player = Player();
     if (!player || !event)
         return;
     const bool own = selected_country == player->GetIndex();
+    // A box changes on the press; the page may be handed one press twice, which counts once.
+    const uint16_t type = event->GetType();
+    struct ReleaseEnds {
+        const CKVEvent*& pressed;
+        bool release;
+        ~ReleaseEnds()
+        {
+            if (release)
+                pressed = nullptr;
+        }
+    } ends{toggled_by, type == _CKVEVT_MOUSELBUP_};
     auto box = [&](int32_t k) {
-        check_boxes[k]->SetUp();
-        if (Word(kConfigOffsets[k]) != 0)
-            check_boxes[k]->SetDown();
-        const bool before = check_boxes[k]->IsDown();
-        if (r == 0)
-            r = check_boxes[k]->HandleEvent(event);
-        const bool after = check_boxes[k]->IsDown();
-        if (after != before)
-            SetWord(kConfigOffsets[k], after ? 1 : 0);
-        return after != before;
+        SyncCheckBox(k);
+        bool changed = false;
+        if (r == 0 && (type == _CKVEVT_MOUSELBDOWN_ || type == _CKVEVT_MOUSELBUP_) &&
+            check_boxes[k]->HitTestPixel(MousePosition.x, MousePosition.y)) {
+            if (type == _CKVEVT_MOUSELBDOWN_ && event != toggled_by) {
+                SetWord(kConfigOffsets[k], Word(kConfigOffsets[k]) != 0 ? 0 : 1);
+                toggled_by = event;
+                changed = true;
+            }
+            r = 3;
+        }
+        SyncCheckBox(k);
+        return changed;
     };
     if (Word(kUserConfigSpyOffset) == 0) {
         if (own)
@@ -402,9 +431,7 @@ void CIntelligenceWindow::DrawPanel()
         }
     };
     auto placeBox = [&](int32_t k) {
-        check_boxes[k]->SetUp();
-        if (Word(kConfigOffsets[k]) != 0)
-            check_boxes[k]->SetDown();
+        SyncCheckBox(k);
         check_boxes[k]->DrawAt(758, 224 + 20 * k);
         if (font)
             font->DrawTextAlt(TextDB.GetText(kCheckBoxKeys[k]), 778, 226 + 20 * k, CScreen::backBuffer, PanelWhite());

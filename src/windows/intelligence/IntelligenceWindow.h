@@ -126,6 +126,8 @@ public:
     CAISpyPrefsEntry working_entry;
     float funding_value = 0.0f;
     float activity_value = 0.0f;
+    /** The press that last changed a check box. */
+    const CKVEvent* toggled_by = nullptr;
 
     /** The panel's step of the event handler, with the running result. */
     void HandlePanel(CKVEvent* event, int32_t& r);
@@ -139,6 +141,8 @@ public:
 
 private:
     void BuildPanel();
+    /** The check box takes its switch's state. */
+    void SyncCheckBox(int32_t k);
     void DeletePanel();
     /** Every slider, panel button and check box off screen, before the panel places what it shows. */
     void HidePanel();

@@ -673,3 +673,40 @@ TEST_F(IntelligenceWindowTest, SliderValuesAreWholeExceptFundingAndUnsentChanges
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IntelligenceWindowTest, TheEnableBoxSwitchesAutomaticEspionageAndItsTargetsTab)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CIntelligenceWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    CSpySwitches switches(0, 0, 0);
+    MoveMouseTo(600, 650);
+    Turns(1);
+    CButton* enable = page->check_boxes[0];
+    ASSERT_EQ(enable->x, 758) << "off: the box alone, for the own country";
+    ASSERT_EQ(enable->y, 224);
+    EXPECT_LT(page->panel_buttons[CIntelligenceWindow::kAddCountry]->x, 0);
+    ClickAt(762, 228, true);
+    EXPECT_EQ(GameSettings->GetWord(kUserConfigSpyOffset), 1);
+    EXPECT_EQ(page->chosen_tab, 0) << "switching on from off keeps the tab";
+    MoveMouseTo(600, 650);
+    Turns(1);
+    CTextButton* add = page->panel_buttons[CIntelligenceWindow::kAddCountry];
+    ASSERT_EQ(add->x, 758) << "no own entry: add it";
+    EXPECT_LT(page->check_boxes[0]->x, 0) << "and no box until then";
+    ClickAt(add->x + 20, add->y + add->GetHeight() / 2, true);
+    ASSERT_NE(human->ai_prefs.spyprefs.GetCountryEntry(human->GetIndex(), false), nullptr);
+    EXPECT_EQ(page->chosen_tab, 8) << "adding lists the targets";
+    MoveMouseTo(600, 650);
+    Turns(1);
+    ASSERT_EQ(page->check_boxes[0]->x, 758);
+    EXPECT_EQ(page->check_boxes[2]->y, 264);
+    ClickAt(762, 228, true);
+    EXPECT_EQ(GameSettings->GetWord(kUserConfigSpyOffset), 0) << "cleared";
+    EXPECT_EQ(page->chosen_tab, 0) << "clearing lists all countries";
+}
+
+}  // namespace
