@@ -16,6 +16,7 @@
 # mouse on each machine and the two armies must stand where they were sent.
 # NETGAME_VARIANT=missions checks the mission the client's --input gives (see below).
 # NETGAME_VARIANT=diplomacypage checks the slider and the war the players' --input give.
+# NETGAME_VARIANT=intelligence checks the default spy entry the client's --input sends.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -328,6 +329,12 @@ if [ "${NETGAME_VARIANT:-}" = diplomacypage ]; then
     grep -q "attackers = { .* participant = { U00 U01 } } $" "$work/$side/mp" &&
       grep -A0 "attackers = { .* participant = { U00 U01 } } $" -A1 "$work/$side/mp" | grep -q "participant = { U07 }" ||
       fail "the $side's save lacks U00's war on U07"
+  done
+fi
+# NETGAME_VARIANT=intelligence: U01's default spy entry (priority 1) is in both saves.
+if [ "${NETGAME_VARIANT:-}" = intelligence ]; then
+  for side in host client; do
+    grep -q "spyprefsdata = { country_priorities = 1 country = MIN }" "$work/$side/mp" || fail "the $side's save lacks U01's default spy entry"
   done
 fi
 # The rising must have been released on both machines.
