@@ -82,6 +82,20 @@ public:
 const int32_t kPositionPoints[10][2] = {{0, 0},     {0, 0},     {394, 224}, {554, 224}, {394, 279},
                                         {554, 279}, {394, 334}, {554, 334}, {394, 389}, {554, 389}};
 
+/** One area the partisans may rise in: white while chosen, else orange. */
+class CPartisanAreaRow : public CColoredListItem {
+public:
+    CPartisanAreaRow(CBitmapFont* font, const char* text, uint32_t area, CListBox* owner)
+        : CColoredListItem(font, text, 299, area, CObjectId()), list(owner)
+    {
+    }
+    int32_t Draw(int32_t) override
+    {
+        return DrawIn(list && list->selected == this ? RgbToPixel16(255, 255, 255) : RgbToPixel16(255, 189, 0));
+    }
+    CListBox* list;
+};
+
 CMinister* MinisterAt(const CCountry* country, uint32_t position)
 {
     return country && position < 10 ? dynamic_cast<CMinister*>(country->GetMinister(position)) : nullptr;
@@ -190,8 +204,8 @@ CAssassinateMinisterDialog::CAssassinateMinisterDialog(uint32_t actionIndex, uin
         char path[128] = {};
         if (const CMinister* m = MinisterAt(country, i))
             std::snprintf(path, sizeof path, "gfx\\interface\\pics\\%s.bmp", m->picture);
+        // The portrait keeps the leaders' and ministers' palette the sidebar gives every portrait.
         CSidebarWindow::CreatePortraitButton(portraits[i], path);
-        portraits[i]->SetPalette(::GetPalette("ministers_palette.bmp"));
         portraits[i]->SetTarget(CScreen::backBuffer);
         int32_t px = -1000, py = -1000;
         PositionPoint(i, px, py);
@@ -313,8 +327,7 @@ CFoundPartisansDialog::CFoundPartisansDialog(uint32_t actionIndex, uint32_t targ
             continue;
         met.push_back(p->area);
         const char* name = GetAreaName(p->area);
-        auto* row = new CColoredListItem(font, name ? name : "", 299, uint32_t(p->area), CObjectId());
-        areas->AddTail(row);
+        areas->AddTail(new CPartisanAreaRow(font, name ? name : "", uint32_t(p->area), areas));
     }
     if (areas->head)
         areas->SetSelected(areas->head->value);

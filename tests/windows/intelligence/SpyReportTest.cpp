@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/GameSettings.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "country/ResourceIndex.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "engine/EventClasses.h"
@@ -19,6 +21,7 @@
 #include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "ui/input/Slider.h"
 #include "units/Development.h"
 #include "units/Unit.h"
 #include "windows/WindowsFixture.h"
@@ -289,6 +292,87 @@ TEST_F(SpyReportTest, TheMainProductionCategory)
     c->supply = shares[2];
     c->reinforcement = shares[3];
     c->upgrading = shares[4];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpyReportTest, FramesOfThePageTheDialogsAndThePanel)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CIntelligenceWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const uint32_t self = human->GetIndex();
+    const uint32_t u02 = GetCountryIdByTag("U02");
+    CCountry* target = CountryTable[u02];
+    human->spies_paid = 1;
+    const CMiscDerived<16> saved = GameConstants.intelligence;
+    const float money = human->stockpile[kResourceMoney];
+    human->stockpile[kResourceMoney] = 100000.0f;
+    // Our spies know nothing: the plates show "?" where the jittered level hides them.
+    GameConstants.intelligence.value[8] = -100.0f;
+    ASSERT_EQ(human->GetIntelligenceLevel(u02, 0, 0), 0);
+    page->SelectCountry(target);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ASSERT_NE(page->research_plates->head, nullptr) << "U02's teams work";
+    for (auto* n = page->research_plates->head; n; n = n->next) {
+        char l1[128], l2[128], l3[128];
+        const auto* plate = static_cast<CResearchProjectPlate*>(n->value);
+        plate->LinesNow(l1, l2, l3);
+        EXPECT_LE(plate->detail, 3) << "level 0 and a jitter of at most 3";
+        EXPECT_EQ(std::string(l1) == "?", plate->detail <= 2);
+        EXPECT_STREQ(l3, "?");
+    }
+    ExpectWindowFrame("windows-intelligence-unknown.png");
+    // Military control: everything known.
+    GameConstants.intelligence = saved;
+    const uint8_t control = target->military_control[self];
+    target->military_control[self] = 1;
+    page->SelectCountry(target);
+    Turns(1);
+    for (auto* n = page->research_plates->head; n; n = n->next)
+        EXPECT_EQ(static_cast<CResearchProjectPlate*>(n->value)->detail, 100);
+    ExpectWindowFrame("windows-intelligence-known.png");
+    target->military_control[self] = control;
+    // The assassination dialog, its buttons below its 440 pixels.
+    page->SelectCountry(target);
+    Turns(1);
+    for (auto* n = page->mission_list->head; n; n = n->next)
+        if (static_cast<CSpyActionRow*>(n->value)->code == 1)
+            page->mission_list->SetSelected(n->value);
+    MoveMouseTo(600, 700);
+    Turns(2);
+    ASSERT_NE(page->mission_dialog, nullptr);
+    EXPECT_EQ(page->ok_button->y, 523);
+    ExpectWindowFrame("windows-intelligence-assassination.png");
+    page->mission_list->ClearSelection();
+    for (auto* n = page->mission_list->head; n; n = n->next)
+        if (static_cast<CSpyActionRow*>(n->value)->code == 6)
+            page->mission_list->SetSelected(n->value);
+    Turns(2);
+    ASSERT_NE(page->mission_dialog, nullptr);
+    EXPECT_EQ(page->ok_button->y, 409);
+    ExpectWindowFrame("windows-intelligence-partisans.png");
+    page->mission_list->ClearSelection();
+    // The panel: the own country's settings in edit mode.
+    const int32_t switchWord = GameSettings->GetWord(kUserConfigSpyOffset);
+    GameSettings->SetWord(kUserConfigSpyOffset, 1);
+    auto* own = new CAISpyPrefsEntry();
+    own->country = self;
+    own->number_of_spies = 6;
+    own->steal_blueprint = 30;
+    human->ai_prefs.spyprefs.entries.AddTail(own);
+    page->SelectCountry(nullptr);
+    page->info_mode = false;
+    Turns(2);
+    EXPECT_EQ(page->settings_sliders[2]->x, 397);
+    EXPECT_EQ(page->check_boxes[0]->x, 758);
+    ExpectWindowFrame("windows-intelligence-panel.png");
+    GameSettings->SetWord(kUserConfigSpyOffset, switchWord);
+    human->stockpile[kResourceMoney] = money;
 }
 
 }  // namespace
