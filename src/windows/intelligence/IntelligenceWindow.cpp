@@ -123,8 +123,8 @@ int32_t CSpyActionRow::Draw(int32_t argument)
 CIntelligenceWindow::CIntelligenceWindow(CHumanCountry* newOwner) : CSidebarWindow(newOwner)
 {
     BuildPanel();
+    // The project's background is a true-colour picture: it takes no palette.
     background = new CVisual("gfx\\interface\\bg_intelligence.bmp");
-    background->SetPalette(::GetPalette("bg_diplomacy.bmp"));
     mission_list = new CListBox(152, 264, 0, 0);
     country_list = new CListBox(224, 456, 0, 0);
     for (int32_t tab = 0; tab < 12; ++tab)

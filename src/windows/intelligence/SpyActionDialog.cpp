@@ -60,25 +60,6 @@ const SpyDialogRow& RowOf(uint32_t action) { return kSpyDialogRows[action <= 10 
 
 bool HasText(const char* key) { return std::strcmp(TextDB.GetText(key), kMissingText) != 0; }
 
-/** The seven alike dialogs and the two aimed at home. */
-class CPlainSpyDialog : public CSpyActionDialog {
-public:
-    using CSpyActionDialog::CSpyActionDialog;
-    int32_t Draw(int32_t argument) override
-    {
-        CSpyActionDialog::Draw(argument);
-        const CCountry* target = GetTargetCountry();
-        if (!target)
-            return 0;
-        const SpyDialogRow& row = RowOf(action);
-        const bool home = HumanCountry && target == HumanCountry.get();
-        DrawTitleAndLines(row.title, home && row.ownLines ? row.ownLines : row.lines);
-        if (row.chanceY > 0)
-            DrawChance(action <= 10 ? action : 0, row.chanceY);
-        return 0;
-    }
-};
-
 const int32_t kPositionPoints[10][2] = {{0, 0},     {0, 0},     {394, 224}, {554, 224}, {394, 279},
                                         {554, 279}, {394, 334}, {554, 334}, {394, 389}, {554, 389}};
 
@@ -182,6 +163,20 @@ void CSpyActionDialog::DrawChance(uint32_t chanceAction, int32_t atY)
         big->DrawTextCenteredAlt(line, x + GetWidth() / 2, y + atY, CScreen::backBuffer, RgbToPixel16(red, green, 0));
 }
 
+int32_t CPlainSpyDialog::Draw(int32_t argument)
+{
+    CSpyActionDialog::Draw(argument);
+    const CCountry* target = GetTargetCountry();
+    if (!target)
+        return 0;
+    const SpyDialogRow& row = RowOf(action);
+    const bool home = HumanCountry && target == HumanCountry.get();
+    DrawTitleAndLines(row.title, home && row.ownLines ? row.ownLines : row.lines);
+    if (row.chanceY > 0)
+        DrawChance(action <= 10 ? action : 0, row.chanceY);
+    return 0;
+}
+
 const char* SpyDialogPicture(uint32_t action) { return RowOf(action).picture; }
 
 CSpyActionDialog* CreateSpyActionDialog(uint32_t action, uint32_t target)
@@ -189,8 +184,16 @@ CSpyActionDialog* CreateSpyActionDialog(uint32_t action, uint32_t target)
     const char* picture = RowOf(action).picture;
     switch (action) {
     case 1: return new CAssassinateMinisterDialog(action, target, picture);
+    case 2: return new CSmearCampaignDialog(action, target, picture);
+    case 3: return new CCoupDialog(action, target, picture);
+    case 4: return new CSabotageIndustryDialog(action, target, picture);
+    case 5: return new CNuclearSabotageDialog(action, target, picture);
     case 6: return new CFoundPartisansDialog(action, target, picture);
-    default: return new CPlainSpyDialog(action, target, picture);
+    case 7: return new CMassMediaDialog(action, target, picture);
+    case 8: return new CDisruptTechTeamDialog(action, target, picture);
+    case 9: return new CIncreaseIntelligenceDialog(action, target, picture);
+    case 10: return new CCounterEspionageDialog(action, target, picture);
+    default: return new CStealTechDialog(action, target, picture);
     }
 }
 

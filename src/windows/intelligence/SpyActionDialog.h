@@ -48,6 +48,41 @@ const char* SpyDialogPicture(uint32_t action);
 /** The explanation lines of a key: key0, key1, ... to the first the text database lacks. */
 int32_t CountSpyDialogLines(const char* lineKey);
 
+/** The dialogs that show their title, lines and, but for the two aimed at home, a chance. */
+class CPlainSpyDialog : public CSpyActionDialog {
+public:
+    using CSpyActionDialog::CSpyActionDialog;
+    int32_t Draw(int32_t argument) override;
+};
+
+class CStealTechDialog : public CPlainSpyDialog {
+    using CPlainSpyDialog::CPlainSpyDialog;
+};
+class CSmearCampaignDialog : public CPlainSpyDialog {
+    using CPlainSpyDialog::CPlainSpyDialog;
+};
+class CCoupDialog : public CPlainSpyDialog {
+    using CPlainSpyDialog::CPlainSpyDialog;
+};
+class CSabotageIndustryDialog : public CPlainSpyDialog {
+    using CPlainSpyDialog::CPlainSpyDialog;
+};
+class CNuclearSabotageDialog : public CPlainSpyDialog {
+    using CPlainSpyDialog::CPlainSpyDialog;
+};
+class CMassMediaDialog : public CPlainSpyDialog {
+    using CPlainSpyDialog::CPlainSpyDialog;
+};
+class CDisruptTechTeamDialog : public CPlainSpyDialog {
+    using CPlainSpyDialog::CPlainSpyDialog;
+};
+class CIncreaseIntelligenceDialog : public CPlainSpyDialog {
+    using CPlainSpyDialog::CPlainSpyDialog;
+};
+class CCounterEspionageDialog : public CPlainSpyDialog {
+    using CPlainSpyDialog::CPlainSpyDialog;
+};
+
 class CAssassinateMinisterDialog : public CSpyActionDialog {
 public:
     CAssassinateMinisterDialog(uint32_t action, uint32_t target, const char* picture);

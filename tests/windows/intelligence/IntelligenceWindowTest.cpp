@@ -390,6 +390,8 @@ TEST_F(IntelligenceWindowTest, TheFactoryAndTheClosingLines)
         EXPECT_EQ(dialog->ClosingOffset(), c.offset);
         EXPECT_EQ(dynamic_cast<CAssassinateMinisterDialog*>(dialog) != nullptr, c.index == 1);
         EXPECT_EQ(dynamic_cast<CFoundPartisansDialog*>(dialog) != nullptr, c.index == 6);
+        EXPECT_EQ(dynamic_cast<CStealTechDialog*>(dialog) != nullptr, c.index == 0 || c.index > 10);
+        EXPECT_EQ(dynamic_cast<CCounterEspionageDialog*>(dialog) != nullptr, c.index == 10);
         delete dialog;
     }
     struct Row {
