@@ -255,25 +255,15 @@ void CIntelligenceWindow::HandlePanel(CKVEvent* event, int32_t& r)
     if (!player || !event)
         return;
     const bool own = selected_country == player->GetIndex();
-    // A box changes on the press; the page may be handed one press twice, which counts once.
+    // A box changes on the press, the release only stays on it.
     const uint16_t type = event->GetType();
-    struct ReleaseEnds {
-        const CKVEvent*& pressed;
-        bool release;
-        ~ReleaseEnds()
-        {
-            if (release)
-                pressed = nullptr;
-        }
-    } ends{toggled_by, type == _CKVEVT_MOUSELBUP_};
     auto box = [&](int32_t k) {
         SyncCheckBox(k);
         bool changed = false;
         if (r == 0 && (type == _CKVEVT_MOUSELBDOWN_ || type == _CKVEVT_MOUSELBUP_) &&
             check_boxes[k]->HitTestPixel(MousePosition.x, MousePosition.y)) {
-            if (type == _CKVEVT_MOUSELBDOWN_ && event != toggled_by) {
+            if (type == _CKVEVT_MOUSELBDOWN_) {
                 SetWord(kConfigOffsets[k], Word(kConfigOffsets[k]) != 0 ? 0 : 1);
-                toggled_by = event;
                 changed = true;
             }
             r = 3;

@@ -126,8 +126,6 @@ public:
     CAISpyPrefsEntry working_entry;
     float funding_value = 0.0f;
     float activity_value = 0.0f;
-    /** The press that last changed a check box. */
-    const CKVEvent* toggled_by = nullptr;
 
     /** The panel's step of the event handler, with the running result. */
     void HandlePanel(CKVEvent* event, int32_t& r);
