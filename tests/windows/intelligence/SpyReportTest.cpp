@@ -327,6 +327,44 @@ TEST_F(SpyReportTest, FramesOfThePageTheDialogsAndThePanel)
         EXPECT_STREQ(l3, "?");
     }
     ExpectWindowFrame("windows-intelligence-unknown.png");
+    // Some, more and all the spies can learn: the constant moved until the page's level is L; each
+    // plate's name hides up to detail 2, its completion up to 8, and the first plate's pixels change.
+    auto platePixels = [&]() {
+        const CListItem* first = page->research_plates->head->value;
+        std::vector<uint16_t> pixels;
+        for (int32_t y = first->y; y < first->y + first->GetHeight(); ++y)
+            for (int32_t x = first->x; x < first->x + first->GetWidth(); ++x)
+                pixels.push_back(CScreen::backBuffer->surface->PixelAt(x, y));
+        return pixels;
+    };
+    std::vector<std::vector<uint16_t>> seen{platePixels()};
+    for (int32_t level : {2, 6, 10}) {
+        SCOPED_TRACE(level);
+        float constant = -20.0f;
+        while (constant < 20.0f && human->GetIntelligenceLevel(u02, 0, 0) != level) {
+            constant += 0.25f;
+            GameConstants.intelligence.value[8] = constant;
+        }
+        ASSERT_EQ(human->GetIntelligenceLevel(u02, 0, 0), level);
+        page->SelectCountry(target);
+        Turns(1);
+        ASSERT_NE(page->research_plates->head, nullptr);
+        for (auto* n = page->research_plates->head; n; n = n->next) {
+            char l1[128], l2[128], l3[128];
+            const auto* plate = static_cast<CResearchProjectPlate*>(n->value);
+            plate->LinesNow(l1, l2, l3);
+            if (level < 10) {
+                EXPECT_GE(plate->detail, level - 3);
+                EXPECT_LE(plate->detail, level + 3);
+            }
+            EXPECT_EQ(std::string(l1) == "?", plate->detail <= 2);
+            EXPECT_EQ(std::string(l3) == "?", plate->detail <= 8);
+        }
+        seen.push_back(platePixels());
+        ExpectWindowFrame("windows-intelligence-level" + std::to_string(level) + ".png");
+    }
+    EXPECT_NE(seen.front(), seen.back()) << "nothing and everything known differ on the plate";
+    EXPECT_NE(seen[1], seen.back()) << "level 2 hides the technology and the completion";
     // Military control: everything known.
     GameConstants.intelligence = saved;
     const uint8_t control = target->military_control[self];
