@@ -19,6 +19,7 @@
 # NETGAME_VARIANT=peace checks the province the host's --input offered U07 for peace (see below).
 # NETGAME_VARIANT=proposals checks the deal the players' --input make and accept.
 # NETGAME_VARIANT=unitpage checks the reorganisation the host's --input gives on pages 6 and 7.
+# NETGAME_VARIANT=intelligence checks the default spy entry the client's --input sends.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -369,6 +370,12 @@ if [ "${NETGAME_VARIANT:-}" = unitpage ]; then
   done
   grep -q "headless input: the scenario's information box pressed" "$work/host/savedebug.txt" ||
     fail "the host's hand did not reach its game screen"
+fi
+# NETGAME_VARIANT=intelligence: U01's default spy entry (priority 1) is in both saves.
+if [ "${NETGAME_VARIANT:-}" = intelligence ]; then
+  for side in host client; do
+    grep -q "spyprefsdata = { country_priorities = 1 country = MIN }" "$work/$side/mp" || fail "the $side's save lacks U01's default spy entry"
+  done
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

@@ -15,8 +15,9 @@
 # gives the Reserve Army a mission by its mission plate and its row shows it; its plate opens the unit
 # page, where a typed name, Enter and leaving the page rename the army (the save holds it); the diplomacy page
 # declares war in its dialog and lists the enemy under its Enemies tab. Once the clock has run out the
-# wait that follows a declaration, the page sues that enemy for a white peace; the console offers an
-# event whose window's first button answers it; then, the clock paused,
+# wait that follows a declaration, the page sues that enemy for a white peace; the intelligence page
+# sends a spy to steal technology from Carvel, and its missions then wait for the next date; the console
+# offers an event whose window's first button answers it; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
 # leads to the main menu (the save's date at least a day after the start, played at the fastest
@@ -511,6 +512,35 @@ if near "\$(pixel "$game/peace.png" 620 268)" "\$button" || near "\$first" "57 6
 fi
 closeBoxes
 war="\$war; peace sued for (white) once the wait had passed, \$peaceWait s at the fastest speed"
+# ---- The intelligence page: its button (the top bar's Int), Carvel's row (U02, the second
+# by name), steal technology (the first mission), the dialog's OK; the host dates the next mission,
+# so no mission row is drawn in the open rows' gold any more.
+goldRows() {
+  convert "\$1" -crop 110x180+760+116 +repage -depth 8 txt:- 2>/dev/null | python3 -c 'import sys, re
+n = 0
+for line in sys.stdin:
+    m = re.match(r"\d+,\d+: \((\d+),(\d+),(\d+)", line)
+    if m and int(m.group(1)) > 230 and 170 < int(m.group(2)) < 215 and int(m.group(3)) < 40: n += 1
+print(n)'
+}
+xdotool mousemove --window "\$window" 235 34 click 1
+sleep 1
+xdotool mousemove --window "\$window" 160 292 click 1
+xdotool mousemove --window "\$window" 600 700
+sleep 1
+import -window "\$window" "$game/intelligence.png" 2>/dev/null || true
+cp "$game/intelligence.png" "${shot%.png}-intelligence.png"
+[ "\$(goldRows "$game/intelligence.png")" -gt 0 ] || { echo "smoke: the intelligence page offers no open mission against Carvel"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 790 122 click 1
+sleep 1
+import -window "\$window" "${shot%.png}-steal-technology.png" 2>/dev/null || true
+xdotool mousemove --window "\$window" 692 362 click 1
+xdotool mousemove --window "\$window" 600 700
+sleep 1.5
+import -window "\$window" "$game/pending.png" 2>/dev/null || true
+cp "$game/pending.png" "${shot%.png}-spy-pending.png"
+[ "\$(goldRows "$game/pending.png")" -eq 0 ] || { echo "smoke: after the mission the intelligence page still offers missions against Carvel"; cat "$game/game.log"; kill \$pid; exit 1; }
+# ---- End of the intelligence page.
 # ---- The event window ----
 # The console (F12) offers event 9004 to the player: its paper window opens in the middle of the
 # screen, its top button (the first action) at (512, 457); the click closes it, and the save below

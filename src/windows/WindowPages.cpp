@@ -3,6 +3,7 @@
 #include "ui/SidebarPageMakers.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
 #include "windows/events/DecisionsWindow.h"
+#include "windows/intelligence/IntelligenceWindow.h"
 #include "windows/units/MissionSettingsWindow.h"
 #include "windows/units/MultipleUnitsWindow.h"
 #include "windows/units/ReorganisationWindow.h"
@@ -19,4 +20,5 @@ void RegisterWindowPages()
     RegisterMultipleUnitsPage();
     RegisterReorganisationPage();
     RegisterMissionSettingsWindow();
+    RegisterIntelligencePage();
 }

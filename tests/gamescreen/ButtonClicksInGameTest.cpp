@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "support/GameStartFixture.h"
+#include "ui/SidebarWindow.h"
 
 namespace {
 
@@ -46,6 +49,41 @@ TEST_F(ButtonClicksInGameTest, ClicksOnTheTopBarAndTheMapModeRow)
     ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "game-screen-mapmode.png"));
     std::filesystem::copy_file("game-screen-mapmode.png", std::string(QV_BINARY_DIR) + "/game-screen-mapmode.png",
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+// A page that counts the left presses and releases it is handed; a quick second press comes as a
+// double click.
+class CCountingPage : public CSidebarWindow {
+public:
+    using CSidebarWindow::CSidebarWindow;
+    int32_t HandleEvent(CKVEvent* event) override
+    {
+        if (event && (event->GetType() == _CKVEVT_MOUSELBDOWN_ || event->GetType() == _CKVEVT_MOUSELBDOUBLECLICK_))
+            ++presses;
+        if (event && event->GetType() == _CKVEVT_MOUSELBUP_)
+            ++releases;
+        return CSidebarWindow::HandleEvent(event);
+    }
+    int presses = 0, releases = 0;
+};
+
+TEST_F(ButtonClicksInGameTest, EverySidebarPageIsHandedAClickOnce)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    // A page that takes nothing is the worst case: the press goes on down the screen's input.
+    for (int32_t slot : {4, 16, 22, 23}) {
+        CCountingPage probe(human);
+        CSidebarWindow* kept = human->sidebar_pages[slot];
+        human->sidebar_pages[slot] = &probe;
+        human->ShowSidebarWindow(slot);
+        Turns(1);
+        ClickAt(762, 228, true);
+        human->ShowSidebarWindow(0);
+        human->sidebar_pages[slot] = kept;
+        EXPECT_EQ(probe.presses, 1) << "page " << slot;
+        EXPECT_EQ(probe.releases, 1) << "page " << slot;
+    }
 }
 
 }  // namespace

@@ -321,6 +321,7 @@ bool WriteDealPictures();
 bool WritePoliticsPictures();
 bool WriteEventWindowPictures();
 bool WriteUnitGroupPictures();
+bool WriteIntelligencePictures();
 
 bool WritePictures()
 {
@@ -339,6 +340,7 @@ bool WritePictures()
     ok = WritePoliticsPictures() && ok;
     ok = WriteEventWindowPictures() && ok;
     ok = WriteUnitGroupPictures() && ok;
+    ok = WriteIntelligencePictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

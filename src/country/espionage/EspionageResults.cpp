@@ -480,7 +480,15 @@ int32_t ApplySpyResult(CKVEvent* event)
 
 }  // namespace
 
-int32_t CCountry::OnSpyEvent450(CKVEvent* event) { return ApplySpyResult(event); }
+int32_t CCountry::OnSpyEvent450(CKVEvent* event)
+{
+    const int32_t result = ApplySpyResult(event);
+    // The intelligence page's research plates show what the new spy found.
+    if (this == LocalPlayerCountry())
+        if (CPlayerView* view = LocalPlayerView())
+            view->OfferToSidebarPage(23, event);
+    return result;
+}
 int32_t CCountry::OnSpyEvent451(CKVEvent* event) { return ApplySpyResult(event); }
 int32_t CCountry::OnSpyEvent452(CKVEvent* event) { return ApplySpyResult(event); }
 int32_t CCountry::OnSpyEvent453(CKVEvent* event) { return ApplySpyResult(event); }
@@ -521,5 +529,9 @@ int32_t CCountry::OnSpyEvent460(CKVEvent* event)
     CSpyDate d;
     if (event && ReadSpyDate(*event, d) && d.target < uint32_t(kCountryTableSize))
         country_dates[d.target] = d.date;
+    // The intelligence page's report and missions follow the new date.
+    if (this == LocalPlayerCountry())
+        if (CPlayerView* view = LocalPlayerView())
+            view->OfferToSidebarPage(23, event);
     return 3;
 }
