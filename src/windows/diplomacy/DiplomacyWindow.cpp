@@ -520,11 +520,8 @@ void CDiplomacyWindow::PerformAction(uint32_t code)
             o->SendGiveUnitControl(unit, target);
         break;
     case 21:
-        if (const CTradeOffer* deal = action_dialog->GetTradeOffer()) {
-            const CDiplomaticOffer block = DiplomaticOfferFrom(*deal);
-            if (!TradeOfferFault(*o, target, 21, block))
-                o->SendDiplomaticEvent(target, 21, block);
-        }
+        if (const CTradeOffer* deal = action_dialog->GetTradeOffer())
+            o->SendDiplomaticEvent(target, 21, DiplomaticOfferFrom(*deal));
         break;
     case 24:
         if (const CPeace* terms = action_dialog->GetPeaceOffer())

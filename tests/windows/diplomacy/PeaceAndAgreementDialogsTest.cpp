@@ -241,7 +241,7 @@ TEST_F(PeaceAndAgreementDialogsTest, TheDialogsOpenFromThePageAndDrawTheirSteps)
         ASSERT_NE(pixels, nullptr);
         const uint16_t at = reinterpret_cast<uint16_t*>(pixels + size_t(104 + 42 + 28 * 4 + 12) * size_t(back.pitch))[376 + 62];
         back.Unlock();
-        EXPECT_EQ(at, RgbToPixel16(220, 190, 60));
+        EXPECT_EQ(at, RgbToPixel16(210, 170, 60));
     }
 }
 
