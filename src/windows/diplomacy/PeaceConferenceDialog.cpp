@@ -16,6 +16,7 @@
 #include "country/war/Peace.h"
 #include "country/war/PeaceConference.h"
 #include "country/war/War.h"
+#include "engine/EventTypes.h"
 #include "engine/commands/CountryCommands.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"

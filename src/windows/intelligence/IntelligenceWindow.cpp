@@ -17,6 +17,7 @@
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/ListBox.h"
 #include "ui/SidebarWindow.h"
 
 class CButton;

@@ -28,6 +28,7 @@
 #include "units/Division.h"
 #include "units/Leader.h"
 #include "units/Mission.h"
+#include "units/MissionTexts.h"
 #include "units/PercentageBar.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
