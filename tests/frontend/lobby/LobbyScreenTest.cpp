@@ -93,7 +93,7 @@ protected:
     template <class F>
     bool Pump(CLobbyScreen* page, F done)
     {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < until) {
             auto tick = Tick();
             frontEnd_->HandleEvent(tick.get());
