@@ -13,6 +13,7 @@
 #include "country/CountryTags.h"
 #include "country/diplomacy/Treaty.h"
 #include "database/GlobalData.h"
+#include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/commands/CountryCommands.h"
 #include "gamescreen/HumanCountry.h"
