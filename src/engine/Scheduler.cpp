@@ -281,6 +281,21 @@ void CScheduler::RunHostMarked(const CKVEvent* twin)
     }
 }
 
+void CScheduler::RunHostOwnCopies()
+{
+    for (auto* n = received.head; n;) {
+        if (n->value->hostMarkKind != kHostMarkDeferred) {
+            n = n->next;
+            continue;
+        }
+        CKVEvent* event = n->value;
+        received.RemoveNode(n);
+        RouteEventNow(event);
+        // What it sent waits at the tail: walk again from the head.
+        n = received.head;
+    }
+}
+
 void CScheduler::RunDue()
 {
     ++runDepth;
