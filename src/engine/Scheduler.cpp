@@ -290,7 +290,10 @@ void CScheduler::RunHostOwnCopies()
         }
         CKVEvent* event = n->value;
         received.RemoveNode(n);
+        // A client runs what it queued before its next received event, and so before the hour.
+        CLinkedListNode<CKVEvent*>* const mark = queue.tail;
         RouteEventNow(event);
+        RunQueuedAfter(mark);
         // What it sent waits at the tail: walk again from the head.
         n = received.head;
     }
