@@ -311,6 +311,11 @@ int32_t CKVEvent::Route()
         // and the first day's orders of a hundred computer countries held 11 MB that way.
         CNetworkEvent* form = nullptr;
         if (DirectPlaySession && DirectPlaySession->isOpen) {
+            // A client carried out the host's own copies sent outside an hour before this one
+            // opened, and so before what the hour brings (a queued follow-up of the same handler).
+            if (OpensHostMarks(*this) && HostCarriesOutAtOnce && DirectPlaySession->isHost &&
+                InNetworkGameOrItsStart(*this))
+                Scheduler.RunHostOwnCopies();
             form = new CNetworkEvent(*this);
             MarkHostForm(*form);
             Scheduler.AddOutgoing(form);

@@ -281,6 +281,24 @@ void CScheduler::RunHostMarked(const CKVEvent* twin)
     }
 }
 
+void CScheduler::RunHostOwnCopies()
+{
+    for (auto* n = received.head; n;) {
+        if (n->value->hostMarkKind != kHostMarkDeferred) {
+            n = n->next;
+            continue;
+        }
+        CKVEvent* event = n->value;
+        received.RemoveNode(n);
+        // A client runs what it queued before its next received event, and so before the hour.
+        CLinkedListNode<CKVEvent*>* const mark = queue.tail;
+        RouteEventNow(event);
+        RunQueuedAfter(mark);
+        // What it sent waits at the tail: walk again from the head.
+        n = received.head;
+    }
+}
+
 void CScheduler::RunDue()
 {
     ++runDepth;

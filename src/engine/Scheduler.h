@@ -105,6 +105,10 @@ public:
      *  before the hour's step (HourStep, which moves on as they are carried out); with a `twin` (a
      *  broadcast this client leaves to the host) it stops after the host's copy of it. */
     void RunHostMarked(const CKVEvent* twin);
+    /** The host, before it opens an hour: carries out, in their order, its own copies still waiting
+     *  among the received events, each followed by what it queued, and those they send in turn. A
+     *  client carried them out before the hour. */
+    void RunHostOwnCopies();
     /** The host's messages of the hour being carried out that wait for their steps. */
     int32_t GetHostMarkedCount() const { return hostMarked.GetCount(); }
     /** Host messages carried out past their step (their place was not found): 0 when both machines

@@ -9,6 +9,7 @@
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
