@@ -483,10 +483,19 @@ peaceStart=\$(date +%s)
 pauseButton
 waited=""
 # About 30 game days: under two minutes on an idle machine, bounded at 200 seconds for a busy one.
+# A scripted event's window (its paper at (320, 400)) and the boxes that come meanwhile pause the
+# game: the window is answered by its first button and the boxes closed, as a player would.
 while [ \$((\$(date +%s) - peaceStart)) -lt 200 ]; do
   sleep 1
   import -window "\$window" "$game/wait.png" 2>/dev/null || true
   if rowGold "$game/wait.png"; then waited=yes; break; fi
+  if near "\$(pixel "$game/wait.png" 320 400)" "226 214 180"; then
+    closeBoxes
+    xdotool mousemove --window "\$window" 512 457 click 1
+    xdotool mousemove --window "\$window" 600 700
+    sleep 0.5
+  fi
+  closeBoxes
 done
 pauseButton
 [ -n "\$waited" ] || { echo "smoke: Sue for peace stayed grey for 200 seconds at the fastest speed"; cp "$game/wait.png" "${shot%.png}-peace-wait.png"; cat "$game/game.log"; kill \$pid; exit 1; }
