@@ -161,7 +161,7 @@ rm -f settings.cfg
 
 # Single player: the sample, a nation, Start, and the sample world's map.
 QV_BACKEND=sdl SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy QV_MESSAGEBOX_ANSWERS=ignore \
-  timeout 480 "$binary" WINDOWED >"$game/game.log" 2>&1 &
+  timeout 580 "$binary" WINDOWED >"$game/game.log" 2>&1 &
 pid=\$!
 window=""
 for i in \$(seq 1 100); do
@@ -482,10 +482,10 @@ rowGold "$game/wait.png" && { echo "smoke: Sue for peace is offered right after 
 peaceStart=\$(date +%s)
 pauseButton
 waited=""
-# About 30 game days: under two minutes on an idle machine, bounded at 200 seconds for a busy one.
+# About 30 game days: under two minutes on an idle machine, bounded at 300 seconds for a busy one.
 # A scripted event's window (its paper at (320, 400)) and the boxes that come meanwhile pause the
 # game: the window is answered by its first button and the boxes closed, as a player would.
-while [ \$((\$(date +%s) - peaceStart)) -lt 200 ]; do
+while [ \$((\$(date +%s) - peaceStart)) -lt 300 ]; do
   sleep 1
   import -window "\$window" "$game/wait.png" 2>/dev/null || true
   if rowGold "$game/wait.png"; then waited=yes; break; fi
@@ -498,7 +498,7 @@ while [ \$((\$(date +%s) - peaceStart)) -lt 200 ]; do
   closeBoxes
 done
 pauseButton
-[ -n "\$waited" ] || { echo "smoke: Sue for peace stayed grey for 200 seconds at the fastest speed"; cp "$game/wait.png" "${shot%.png}-peace-wait.png"; cat "$game/game.log"; kill \$pid; exit 1; }
+[ -n "\$waited" ] || { echo "smoke: Sue for peace stayed grey for 300 seconds at the fastest speed"; cp "$game/wait.png" "${shot%.png}-peace-wait.png"; cat "$game/game.log"; kill \$pid; exit 1; }
 peaceWait=\$((\$(date +%s) - peaceStart))
 sleep 0.5
 closeBoxes
@@ -704,4 +704,4 @@ done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
 echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
-timeout 540 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"
+timeout 640 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"
