@@ -498,6 +498,15 @@ while [ \$((\$(date +%s) - peaceStart)) -lt 300 ]; do
   closeBoxes
 done
 pauseButton
+# An event's window that opened as the clock stopped is answered first: it takes every click.
+sleep 0.5
+import -window "\$window" "$game/wait.png" 2>/dev/null || true
+if near "\$(pixel "$game/wait.png" 320 400)" "226 214 180"; then
+  xdotool mousemove --window "\$window" 512 457 click 1
+  xdotool mousemove --window "\$window" 600 700
+  sleep 0.5
+fi
+closeBoxes
 [ -n "\$waited" ] || { echo "smoke: Sue for peace stayed grey for 300 seconds at the fastest speed"; cp "$game/wait.png" "${shot%.png}-peace-wait.png"; cat "$game/game.log"; kill \$pid; exit 1; }
 peaceWait=\$((\$(date +%s) - peaceStart))
 sleep 0.5
