@@ -253,6 +253,10 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
         unit_marks_cleared_at = units.removals;
     }
 
+    // What the host's part of the units' hours sent (a unit on forbidden ground sent to the pool) a
+    // client carries out before the pool draws.
+    HourStepPoint();
+
     // Pool divisions and divisions under construction live off the capital's supplies: one run of
     // draws from one province, with nothing but draws between them (the amounts are only read).
     CProvince* capitalProvince = GetCapitalProvince();

@@ -284,6 +284,8 @@ void CCountry::AdvanceProduction()
     }
     // The player's automatic budget, switch 954, also balances the shares before each day's production.
     AutoBudget();
+    // The host carried out its player's shares at once: a client takes them here too, before the budget.
+    HourStepPoint();
 
     float budget = float(GetIC()) * production;
     const float feedable = GetFeedableIC();
