@@ -7,9 +7,13 @@
 #include "engine/KVEvent.h"
 #include "frontend/NetGameSetup.h"
 #include "frontend/UserConfig.h"
+#include "support/TempDir.h"
 
 namespace {
-TEST(NetGameSetupTest, AClientTakesTheHostsOptionsWholeClampedToTheirTables)
+
+// Taking the options saves the settings file: in a folder of its own, not the test's.
+class NetGameSetupTest : public qvtest::TempDirTest {};
+TEST_F(NetGameSetupTest, AClientTakesTheHostsOptionsWholeClampedToTheirTables)
 {
     CUserConfig config;
     config.SetDefaults();
