@@ -312,6 +312,9 @@ public:
 
     // The game screen's pictures
     CVisual* popup_visual = nullptr;
+    /** The espionage target marker, shared by the dialogs that choose a minister: only they move
+     *  and draw it. */
+    CVisual* target_marker = nullptr;
     CVisual* black_stripe = nullptr;
     CVisual* black_stripe2 = nullptr;
     CVisual* minimap_overlay = nullptr;
