@@ -19,7 +19,8 @@
 # NETGAME_VARIANT=peace checks the province the host's --input offered U07 for peace (see below).
 # NETGAME_VARIANT=proposals checks the deal the players' --input make and accept.
 # NETGAME_VARIANT=unitpage checks the reorganisation the host's --input gives on pages 6 and 7.
-# NETGAME_VARIANT=intelligence checks the default spy entry the client's --input sends.
+# NETGAME_VARIANT=intelligence gives U01 money and checks the default spy entry the client's
+# --input sends.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -80,6 +81,14 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
       ! grep -q 'Albanian Garrison' "$dir/rebels.inc" && [ "$(grep -c 'location = 10 home = 10' "$dir/rebels.inc")" -ge 2 ] || { echo "netgame: the rebel variant was not written"; exit 1; }
     echo 'country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } name = "Balkan Rising" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } name = "1st Partisan Division" type = infantry model = 0 } } landunit = { id = { type = 4712 id = 1902 } name = "Sofia Rising" location = 13 home = 13 division = { id = { type = 4712 id = 2902 } name = "2nd Partisan Division" type = infantry model = 0 } } }' >>"$dir/rebels.inc"
     sed 's/include = "scenarios\\world.inc"/include = "scenarios\\rebels.inc"/' "$dir/sample.kvg" >"$dir/rebels.kvg"
+  done
+fi
+
+# NETGAME_VARIANT=intelligence: U01 has money for its spies' mission on the network (the sample's
+# computer U01 would spend any money of its own and play another year).
+if [ "${NETGAME_VARIANT:-}" = intelligence ]; then
+  for side in host client; do
+    echo 'country = { tag = U01 money = 1000 }' >>"$work/$side/scenarios/sample.kvg"
   done
 fi
 

@@ -43,8 +43,8 @@ class CDynamicReceiver;
 class CWindowBase;
 class CPauseDisplay;
 
-/** The proposal pop-ups, set at start-up by the windows that make them; null: the proposal is
- *  only recorded as waiting. */
+/** The proposal pop-ups, set at start-up by the windows that make them; null: no pop-up (a
+ *  program without windows). */
 class CHumanCountry;
 struct CProposalPopupMakers {
     void (*trade)(CHumanCountry* owner, const uint8_t* block) = nullptr;
@@ -121,15 +121,13 @@ public:
     int32_t OnExecOfferMilitaryAccess(CKVEvent* event) override;
     int32_t OnKillLeader(CKVEvent* event) override;
     int32_t OnActivateLeader(CKVEvent* event) override;
-    /** The diplomacy windows' answer dialog for a proposal (its action code, or kPeaceProposal). */
-    void OpenAnswerDialog(uint32_t action, uint32_t sender);
+    /** The proposal's pop-up for the event: kind is the diplomatic action code of a 137, else the
+     *  event's type (kPeaceProposal and the four offers of alliance, joining, annexation, access). */
+    void OpenAnswerDialog(uint32_t kind, const CKVEvent& event);
     /** The settings' automatic answer to a trade offer: accepted at or above the threshold; the
      *  single deal's answer is told in a message. */
     void AnswerTradeAutomatically(CKVEvent* event, uint32_t sender, bool withMessage);
     static constexpr uint32_t kPeaceProposal = 192;
-    /** The last proposal that waits for an answer dialog, and its sender. */
-    uint32_t last_answer_dialog = 0;
-    uint32_t last_answer_sender = 0;
 
     /** Read by the timer thread, so an atomic. */
     bool IsPaused() const { return paused.load(std::memory_order_relaxed) != 0; }
@@ -314,6 +312,9 @@ public:
 
     // The game screen's pictures
     CVisual* popup_visual = nullptr;
+    /** The espionage target marker, shared by the dialogs that choose a minister: only they move
+     *  and draw it. */
+    CVisual* target_marker = nullptr;
     CVisual* black_stripe = nullptr;
     CVisual* black_stripe2 = nullptr;
     CVisual* minimap_overlay = nullptr;

@@ -230,12 +230,19 @@ TEST_F(SampleTextKeysTest, NamesTheCodeBuildsFromItsTablesAreGiven)
         ExpectPlain(GetUnitModifierName(slot), "modifier " + std::to_string(slot));
     for (uint32_t category = 0; category <= kBaseVictoryPointCategories; ++category)
         ExpectPlain(CBaseVictoryPoints::GetCategoryName(category), "victory points " + std::to_string(category));
-    // Eleven kinds, four bands: below 5, 5 to 7, 8 and 9, 10 and above.
+}
+
+TEST_F(SampleTextKeysTest, SpyEstimateTextsTakeTheReportsValuesInEveryBand)
+{
+    // Eleven kinds in the enum's order, four bands: below 5, 5 to 7, 8 and 9, 10 and above. The
+    // report hands each its numbers; the stocks are seven of number, suffix and name.
+    const char* const kArgs[11] = {"d", "d", "d", "d", "s", "d", "d", "ddd", "d", "dd",
+                                   "dssdssdssdssdssdssdss"};
     for (int32_t kind = 0; kind <= static_cast<int32_t>(SpyEstimate::Resources); ++kind)
         for (int32_t level : {0, 5, 8, 10}) {
             char key[64];
-            ExpectPlain(CSidebarWindow::GetSpyEstimateText(static_cast<SpyEstimate>(kind), level),
-                        CSidebarWindow::SpyEstimateKey(static_cast<SpyEstimate>(kind), level, key, sizeof key));
+            ExpectFits(CSidebarWindow::SpyEstimateKey(static_cast<SpyEstimate>(kind), level, key, sizeof key),
+                       kArgs[kind]);
         }
 }
 

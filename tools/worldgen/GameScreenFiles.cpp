@@ -111,23 +111,36 @@ std::vector<std::pair<const char*, const char*>> GameScreenTextRows()
                  {"DISENGAGE_FROM_COMBAT_TEXT", "Avoid battle"},
                  {"MISSION_DISENGAGE_FROM_COMBAT_TOOLTIP", "The fleet breaks off a battle it cannot win."},
                  {"TARGET_PROVINCE_TEXT", "Prov."}, {"TARGET_AREA_TEXT", "Area"}, {"TARGET_REGION_TEXT", "Region"}});
-    // The intelligence page's estimates: each kind in four bands of our spies' level.
+    // The intelligence page's estimates: each kind in four bands of our spies' level, with the
+    // numbers the report gives it. The report joins a line's texts as they stand, so each ends
+    // with its own space.
     static const char* const kSpyEstimates[][5] = {
-        {"SPY_INF", "Infantry: unknown", "Infantry: a rough guess", "Infantry: a fair count", "Infantry: exact"},
-        {"SPY_ARM", "Armour: unknown", "Armour: a rough guess", "Armour: a fair count", "Armour: exact"},
-        {"SPY_FIGHTER", "Fighters: unknown", "Fighters: a rough guess", "Fighters: a fair count", "Fighters: exact"},
-        {"SPY_BOMBER", "Bombers: unknown", "Bombers: a rough guess", "Bombers: a fair count", "Bombers: exact"},
-        {"SPY_IND_EXT", "Industry: unknown", "Industry: a rough guess", "Industry: a fair count", "Industry: exact"},
-        {"SPY_THEIR_SPY", "Their spies: unknown", "Their spies: a rough guess", "Their spies: a fair count",
-         "Their spies: exact"},
-        {"SPY_OWER_SPY", "Our spies there: unknown", "Our spies there: a rough guess", "Our spies there: a fair count",
-         "Our spies there: exact"},
-        {"SPY_SHIP", "Capital ships: unknown", "Capital ships: a rough guess", "Capital ships: a fair count",
-         "Capital ships: exact"},
-        {"SPY_SMALLSHIP", "Escorts: unknown", "Escorts: a rough guess", "Escorts: a fair count", "Escorts: exact"},
-        {"SPY_CONV", "Convoys: unknown", "Convoys: a rough guess", "Convoys: a fair count", "Convoys: exact"},
-        {"SPY_RESOURCES", "Resources: unknown", "Resources: a rough guess", "Resources: a fair count",
-         "Resources: exact"}};
+        {"SPY_INF", "Infantry: perhaps %d divisions. ", "Infantry: some %d divisions. ",
+         "Infantry: about %d divisions. ", "Infantry: %d divisions. "},
+        {"SPY_ARM", "Armour: perhaps %d divisions. ", "Armour: some %d divisions. ", "Armour: about %d divisions. ",
+         "Armour: %d divisions. "},
+        {"SPY_FIGHTER", "Fighters: perhaps %d wings. ", "Fighters: some %d wings. ", "Fighters: about %d wings. ",
+         "Fighters: %d wings. "},
+        {"SPY_BOMBER", "Bombers: perhaps %d wings.", "Bombers: some %d wings.", "Bombers: about %d wings.",
+         "Bombers: %d wings."},
+        {"SPY_IND_EXT", "Industry: rumoured to favour %s.", "Industry: seems to favour %s.",
+         "Industry: mostly %s.", "Industry: mainly %s."},
+        {"SPY_THEIR_SPY", "We know %d%% of them. ", "We know %d%% of them. ", "We know %d%% of them. ",
+         "We know %d%% of them. "},
+        {"SPY_OWER_SPY", "They know %d%% of us.", "They know %d%% of us.", "They know %d%% of us.",
+         "They know %d%% of us."},
+        {"SPY_SHIP", "Capital ships: perhaps %d battleships, %d carriers, %d battlecruisers. ",
+         "Capital ships: some %d battleships, %d carriers, %d battlecruisers. ",
+         "Capital ships: about %d battleships, %d carriers, %d battlecruisers. ",
+         "Capital ships: %d battleships, %d carriers, %d battlecruisers. "},
+        {"SPY_SMALLSHIP", "Escorts: perhaps %d.", "Escorts: some %d.", "Escorts: about %d.", "Escorts: %d."},
+        {"SPY_CONV", "Convoys: perhaps %d transports and %d escorts.", "Convoys: some %d transports and %d escorts.",
+         "Convoys: about %d transports and %d escorts.", "Convoys: %d transports and %d escorts."},
+        {"SPY_RESOURCES",
+         "Stocks, a guess: %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s.",
+         "Stocks, roughly: %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s.",
+         "Stocks, about: %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s.",
+         "Stocks: %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s, %d%s %s."}};
     static std::vector<std::string> keys;
     if (keys.empty())
         for (const auto& row : kSpyEstimates)

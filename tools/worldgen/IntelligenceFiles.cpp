@@ -56,13 +56,21 @@ bool WriteIntelligencePictures()
     {
         Canvas c(12, 12, {0, 255, 0});
         c.Rect(2, 2, 10, 10, {230, 40, 30});
-        ok = c.SaveAs(kIntelDir + "target_marker.bmp") && ok;
+        ok = c.SaveAs(kIntelDir + "target.bmp") && ok;
     }
     {
         Canvas c(96, 96, {70, 70, 70});
         c.Outline(0, 0, 96, 96, {140, 140, 140});
         c.Rect(40, 24, 56, 72, {120, 120, 120});
         ok = c.SaveAs(kIntelDir + "tech/team_noimage.bmp") && ok;
+    }
+    // The first team of the spies' target and of U00 have pictures; U02's second team has none.
+    for (const char* team : {"team_101", "team_301"}) {
+        Canvas c(96, 96, {60, 80, 110});
+        c.Outline(0, 0, 96, 96, {170, 180, 200});
+        c.Rect(30, 18, 66, 54, {210, 180, 150});
+        c.Rect(20, 58, 76, 92, {40, 50, 80});
+        ok = c.SaveAs(kIntelDir + "pics/" + team + ".bmp") && ok;
     }
     return ok;
 }
@@ -113,8 +121,8 @@ std::vector<std::pair<const char*, const char*>> IntelligenceTextRows()
         // The report.
         {"SPY_OWNCOUNTRY", "Espionage %.1f, counter-espionage %.1f, %d spies at home, upkeep %.2f a day."},
         {"SPY_NOSPIES", "We have no spies in this country."},
-        {"SPY_HQ_ALL_LEVELS", " Headquarters: %d."},
-        {"SPY_SUBMARINES_AND_TRANSPORTS_ALL_LEVELS", " Submarines: %d, transports: %d."},
+        {"SPY_HQ_ALL_LEVELS", "Headquarters: %d."},
+        {"SPY_SUBMARINES_AND_TRANSPORTS_ALL_LEVELS", "Submarines: %d, transports: %d. "},
         {"BESTLEADER_SPY_INFO", "Best commander: %s %s, in %s."},
         {"SPY_PRODINF", "infantry"},
         {"SPY_PRODMECH", "armour"},

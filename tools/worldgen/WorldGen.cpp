@@ -57,6 +57,7 @@
 #include "MinimapPicture.h"
 
 bool WritePictures();
+std::vector<std::string> PeaceAndSpySampleRows();
 bool WriteFrontEndFiles();
 bool WriteGameSetupFiles();
 bool WriteEndGameFiles();
@@ -214,13 +215,22 @@ bool ReadDescription(const char* path, World& world)
     std::map<char, int32_t> letters;
     std::vector<std::string> picture;
     world.provinces.resize(1);
-    std::string line;
-    while (std::getline(in, line)) {
+    auto take = [&](std::string line) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
-            continue;
+            return true;
         std::vector<std::string> f = Split(line);
+        // "replace;kind;tag;key;...": the first row of that kind, country and key takes the new text.
+        if (f[0] == "replace" && f.size() >= 5) {
+            std::vector<ScriptRowSpec>& rows = f[1] == "countrynumber" ? world.numberRows : world.unitRows;
+            for (ScriptRowSpec& row : rows)
+                if (row.owner == f[2] && row.key == f[3]) {
+                    row.text = f[4];
+                    return true;
+                }
+            return Fail("no row to replace: " + line);
+        }
         if (f[0] == "origin" && f.size() >= 3) {
             world.originX = std::atoi(f[1].c_str());
             world.originY = std::atoi(f[2].c_str());
@@ -309,7 +319,14 @@ bool ReadDescription(const char* path, World& world)
         } else {
             return Fail("bad line: " + line);
         }
-    }
+        return true;
+    };
+    for (std::string line; std::getline(in, line);)
+        if (!take(line))
+            return false;
+    for (const std::string& line : PeaceAndSpySampleRows())
+        if (!take(line))
+            return false;
     const int32_t kCell = world.cell;
     size_t columns = 0;
     for (const std::string& row : picture)

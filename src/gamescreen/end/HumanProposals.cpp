@@ -10,6 +10,7 @@
 #include "country/diplomacy/DiplomaticPayload.h"
 #include "country/trade/TradeOffer.h"
 #include "database/GlobalData.h"
+#include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "frontend/UserConfig.h"
@@ -55,11 +56,48 @@ std::string ProposalOfferText(const CTradeOffer& offer)
 
 CProposalPopupMakers ProposalPopupMakers;
 
-void CHumanCountry::OpenAnswerDialog(uint32_t action, uint32_t sender)
+void CHumanCountry::OpenAnswerDialog(uint32_t kind, const CKVEvent& event)
 {
-    // Kept as the last proposal waiting; the pop-up, where its windows made one, answers it.
-    last_answer_dialog = action;
-    last_answer_sender = sender;
+    // The windows' makers keep the pop-up in this country's children; a program without windows
+    // sets none, and the proposal then waits unanswered as it would behind a closed pop-up.
+    const CProposalPopupMakers& m = ProposalPopupMakers;
+    switch (kind) {
+    case kDemandTerritory:
+        if (m.demand)
+            m.demand(this, event.GetU32(diplomatic_payload::kSender));
+        break;
+    case kNonAggression:
+        if (m.pact)
+            m.pact(this, event.GetU32(diplomatic_payload::kSender));
+        break;
+    case kTrade:
+    case kTradeAgreement:
+        if (m.trade && event.blockSize >= kDiplomaticActionBlockSize)
+            m.trade(this, event.data);
+        break;
+    case kPeaceProposal:
+        if (m.peace)
+            m.peace(this, event.GetId(18), event.GetU32(24));
+        break;
+    case _CKVEVT_EXEC_INVITE_ALLIANCE_:
+        if (m.invitation)
+            m.invitation(this, event.GetId(18), 0);
+        break;
+    case _CKVEVT_EXEC_ASKJOIN_ALLIANCE_:
+        if (m.join)
+            m.join(this, event.GetId(18), event.GetU32(24));
+        break;
+    case _CKVEVT_EXEC_OFFER_ANNEXATION_:
+        if (m.annexation)
+            m.annexation(this, event.GetU32(14));
+        break;
+    case _CKVEVT_EXEC_OFFER_MILITARY_ACCESS_:
+        if (m.access)
+            m.access(this, event.GetU32(18));
+        break;
+    default:
+        break;
+    }
 }
 
 void CHumanCountry::AnswerTradeAutomatically(CKVEvent* event, uint32_t sender, bool withMessage)
@@ -97,27 +135,18 @@ int32_t CHumanCountry::OnDiplomaticEvent(CKVEvent* event)
         SendDiplomaticAction(kAssumeMilitaryControl, dp::kAccepted, sender, 0, 0, CObjectId());
         break;
     case kDemandTerritory:
-        OpenAnswerDialog(action, sender);
-        if (ProposalPopupMakers.demand)
-            ProposalPopupMakers.demand(this, sender);
-        break;
     case kNonAggression:
-        OpenAnswerDialog(action, sender);
-        if (ProposalPopupMakers.pact)
-            ProposalPopupMakers.pact(this, sender);
+        OpenAnswerDialog(action, *event);
         break;
     case kTrade:
     case kTradeAgreement: {
         // Single deals follow the single offers' switch and are told in a message; agreements
         // follow the trade reply switch, silently.
         const int offset = action == kTrade ? kUserConfigTradeSingleOffset : kUserConfigTradeAnswerOffset;
-        if (ProposalConfigWord(offset) != 0) {
+        if (ProposalConfigWord(offset) != 0)
             AnswerTradeAutomatically(event, sender, action == kTrade);
-        } else {
-            OpenAnswerDialog(action, sender);
-            if (ProposalPopupMakers.trade && event->blockSize >= kDiplomaticActionBlockSize)
-                ProposalPopupMakers.trade(this, event->data);
-        }
+        else
+            OpenAnswerDialog(action, *event);
         break;
     }
     default:
@@ -134,42 +163,39 @@ int32_t CHumanCountry::OnOfferPeace(CKVEvent* event)
     const CObjectId offer = event->GetId(18);
     const uint32_t offerer = event->GetU32(24);
     // Nothing left to hold out for: the peace is taken without asking.
-    if (controlled_provinces.IsEmpty()) {
+    if (controlled_provinces.IsEmpty())
         SendAcceptPeace(offerer, offer);
-    } else {
-        OpenAnswerDialog(kPeaceProposal, offerer);
-        if (ProposalPopupMakers.peace)
-            ProposalPopupMakers.peace(this, offer, offerer);
-    }
+    else
+        OpenAnswerDialog(kPeaceProposal, *event);
     return result;
 }
 
 // The pop-up comes first; the country's own handler then does its part.
 int32_t CHumanCountry::OnExecInviteAlliance(CKVEvent* event)
 {
-    if (event && IsLocalHuman() && ProposalPopupMakers.invitation)
-        ProposalPopupMakers.invitation(this, event->GetId(18), 0);
+    if (event && IsLocalHuman())
+        OpenAnswerDialog(_CKVEVT_EXEC_INVITE_ALLIANCE_, *event);
     return CCountry::OnExecInviteAlliance(event);
 }
 
 int32_t CHumanCountry::OnExecAskjoinAlliance(CKVEvent* event)
 {
-    if (event && IsLocalHuman() && ProposalPopupMakers.join)
-        ProposalPopupMakers.join(this, event->GetId(18), event->GetU32(24));
+    if (event && IsLocalHuman())
+        OpenAnswerDialog(_CKVEVT_EXEC_ASKJOIN_ALLIANCE_, *event);
     return CCountry::OnExecAskjoinAlliance(event);
 }
 
 int32_t CHumanCountry::OnExecOfferAnnexation(CKVEvent* event)
 {
-    if (event && IsLocalHuman() && ProposalPopupMakers.annexation)
-        ProposalPopupMakers.annexation(this, event->GetU32(14));
+    if (event && IsLocalHuman())
+        OpenAnswerDialog(_CKVEVT_EXEC_OFFER_ANNEXATION_, *event);
     return CCountry::OnExecOfferAnnexation(event);
 }
 
 int32_t CHumanCountry::OnExecOfferMilitaryAccess(CKVEvent* event)
 {
-    if (event && IsLocalHuman() && ProposalPopupMakers.access)
-        ProposalPopupMakers.access(this, event->GetU32(18));
+    if (event && IsLocalHuman())
+        OpenAnswerDialog(_CKVEVT_EXEC_OFFER_MILITARY_ACCESS_, *event);
     return CCountry::OnExecOfferMilitaryAccess(event);
 }
 

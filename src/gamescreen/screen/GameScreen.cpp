@@ -51,6 +51,9 @@ void CHumanCountry::BuildGameScreen()
     if (DirectPlaySession && DirectPlaySession->isOpen)
         chat_display = new CChatDisplay();
     interface_buttons = new CInterfaceButtonSet("config\\buttons.txt");
+    target_marker = new CVisual("gfx\\interface\\target.bmp");
+    target_marker->SetTarget(CScreen::backBuffer);
+    target_marker->SetPosition(-1000, -1000);
     // The window manager keeps the one set of unit markers.
     if (WindowManager) {
         if (WindowManager->unit_markers && DrawList)
@@ -137,6 +140,8 @@ CHumanCountry::~CHumanCountry()
     chat_display = nullptr;
     delete chat_box;
     chat_box = nullptr;
+    delete target_marker;
+    target_marker = nullptr;
     if (HumanCountry == this) {
         HumanCountry = nullptr;
         MapViewSettings = {};

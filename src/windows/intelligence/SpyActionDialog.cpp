@@ -214,16 +214,18 @@ CAssassinateMinisterDialog::CAssassinateMinisterDialog(uint32_t actionIndex, uin
         PositionPoint(i, px, py);
         portraits[i]->SetPosition(px, py);
     }
-    marker = new CVisual("gfx\\interface\\target_marker.bmp");
-    marker->SetTarget(CScreen::backBuffer);
-    marker->SetPosition(-1000, -1000);
+    // The player's marker: out of sight until a choice.
+    marker = HumanCountry ? HumanCountry->target_marker : nullptr;
+    if (marker)
+        marker->SetPosition(-1000, -1000);
 }
 
 CAssassinateMinisterDialog::~CAssassinateMinisterDialog()
 {
     for (CButton*& b : portraits)
         delete b;
-    delete marker;
+    if (marker)
+        marker->SetPosition(-100, -100);
 }
 
 bool CAssassinateMinisterDialog::PositionPoint(uint32_t position, int32_t& px, int32_t& py)
@@ -266,7 +268,8 @@ int32_t CAssassinateMinisterDialog::Draw(int32_t argument)
     DrawTitleAndLines("SPY_ASSASSIN_MINISTER_TITLE", "SPY_ASSASSIN_MINISTER_LINE");
     for (uint32_t i = 2; i <= 9; ++i)
         DrawPosition(i, kPositionPoints[i][0], kPositionPoints[i][1]);
-    marker->Draw(0);
+    if (marker)
+        marker->Draw(0);
     DrawChance(1, 360);
     return 0;
 }
@@ -278,7 +281,8 @@ int32_t CAssassinateMinisterDialog::HandleEvent(CKVEvent* event)
         result = portraits[i]->HandleEvent(event);
         if (portraits[i]->clicked) {
             chosen = i;
-            marker->SetPosition(kPositionPoints[i][0] + 2, kPositionPoints[i][1]);
+            if (marker)
+                marker->SetPosition(kPositionPoints[i][0] + 2, kPositionPoints[i][1]);
         }
     }
     return result == 1 ? 0 : result;

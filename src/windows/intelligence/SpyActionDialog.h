@@ -100,7 +100,7 @@ public:
     CButton* portraits[10] = {};
     CCountry* country = nullptr;
     uint32_t chosen = 10;
-    /** The target marker beside the chosen portrait; out of sight until a choice. */
+    /** The player's target marker (not owned), beside the chosen portrait. */
     CVisual* marker = nullptr;
 };
 

@@ -37,6 +37,35 @@ struct QueuedStart {
 std::vector<QueuedStart> BoxQueued;
 std::vector<uint16_t> ProposalRouted;
 std::vector<int32_t> ProposalPosts;
+// The pop-ups the country asked the windows for: the maker's name and the proposer (or alliance id).
+struct OpenedPopup {
+    std::string kind;
+    uint32_t who;
+    bool operator==(const OpenedPopup&) const = default;
+};
+std::vector<OpenedPopup> ProposalOpened;
+
+CProposalPopupMakers RecordingMakers()
+{
+    CProposalPopupMakers m;
+    m.trade = [](CHumanCountry*, const uint8_t* block) {
+        ProposalOpened.push_back({"trade", uint32_t(block[22]) | uint32_t(block[23]) << 8});
+    };
+    m.demand = [](CHumanCountry*, uint32_t who) { ProposalOpened.push_back({"demand", who}); };
+    m.pact = [](CHumanCountry*, uint32_t who) { ProposalOpened.push_back({"pact", who}); };
+    m.invitation = [](CHumanCountry*, const CObjectId& alliance, uint32_t) {
+        ProposalOpened.push_back({"invitation", alliance.id});
+    };
+    m.join = [](CHumanCountry*, const CObjectId& alliance, uint32_t who) {
+        ProposalOpened.push_back({"join", alliance.id * 1000 + who});
+    };
+    m.peace = [](CHumanCountry*, const CObjectId& offer, uint32_t who) {
+        ProposalOpened.push_back({"peace", offer.id * 1000 + who});
+    };
+    m.annexation = [](CHumanCountry*, uint32_t who) { ProposalOpened.push_back({"annexation", who}); };
+    m.access = [](CHumanCountry*, uint32_t who) { ProposalOpened.push_back({"access", who}); };
+    return m;
+}
 
 struct CInfoBoxProbe : CScenarioInfoBox {
     using CScenarioInfoBox::CScenarioInfoBox;
@@ -62,6 +91,9 @@ protected:
         BoxQueued.clear();
         ProposalRouted.clear();
         ProposalPosts.clear();
+        ProposalOpened.clear();
+        saved_makers_ = ProposalPopupMakers;
+        ProposalPopupMakers = RecordingMakers();
         RouteObserver = [](const CKVEvent& e) { ProposalRouted.push_back(e.GetType()); };
         CGameMessages::watcher = [](const CGameMessages::Posted& post) { ProposalPosts.push_back(post.type); };
     }
@@ -69,6 +101,7 @@ protected:
     {
         RouteObserver = nullptr;
         CGameMessages::watcher = nullptr;
+        ProposalPopupMakers = saved_makers_;
         Scheduler.DeleteAll();
         delete GameSession;
         GameSession = nullptr;
@@ -107,6 +140,7 @@ protected:
     CHumanCountry* human_ = nullptr;
     CUserConfig config_;
     CGameTimer timer_;
+    CProposalPopupMakers saved_makers_;
 };
 
 TEST_F(BoxesAndProposalsTest, TheInformationBoxButtonStartsTheClockForEachKindOfGame)
@@ -143,16 +177,16 @@ TEST_F(BoxesAndProposalsTest, APeaceOfferToACountryWithoutProvincesIsTakenAtOnce
         event.SetId(18, CObjectId(4712, 77));
         event.SetU32(24, 2);
         ProposalRouted.clear();
-        human_->last_answer_dialog = 0;
+        ProposalOpened.clear();
         human_->OnOfferPeace(&event);
     };
     offer();
     EXPECT_EQ(ProposalRouted, std::vector<uint16_t>{_CKVEVT_REQ_ACCEPT_PEACE_});
-    EXPECT_EQ(human_->last_answer_dialog, 0u);
+    EXPECT_TRUE(ProposalOpened.empty());
     human_->controlled_provinces.AddTail(1);
     offer();
     EXPECT_TRUE(ProposalRouted.empty());
-    EXPECT_EQ(human_->last_answer_dialog, CHumanCountry::kPeaceProposal) << "the player is asked";
+    EXPECT_EQ(ProposalOpened, (std::vector<OpenedPopup>{{"peace", 77002}})) << "the player is asked";
 }
 
 TEST_F(BoxesAndProposalsTest, TradeOffersAreAnsweredByTheSettingsAtTheThreshold)
@@ -185,27 +219,80 @@ TEST_F(BoxesAndProposalsTest, TradeOffersAreAnsweredByTheSettingsAtTheThreshold)
             config_.SetWord(r.switchOffset, 1);
         config_.SetWord(kUserConfigTradeThresholdOffset, r.threshold);
         ProposalPosts.clear();
-        human_->last_answer_dialog = 0;
+        ProposalOpened.clear();
         CKVEvent* event = i == 0 ? first : TradeProposal(r.action, 5.0f);
         human_->OnDiplomaticEvent(event);
         delete event;
         if (r.post == -1) {
-            EXPECT_EQ(human_->last_answer_dialog, r.action);
+            EXPECT_EQ(ProposalOpened, (std::vector<OpenedPopup>{{"trade", 2}}));
             EXPECT_TRUE(ProposalPosts.empty());
         } else if (r.post == 0) {
             EXPECT_TRUE(ProposalPosts.empty());
-            EXPECT_EQ(human_->last_answer_dialog, 0u) << "answered, nothing waits";
+            EXPECT_TRUE(ProposalOpened.empty()) << "answered, nothing waits";
         } else {
             EXPECT_EQ(ProposalPosts, std::vector<int32_t>{r.post});
+            EXPECT_TRUE(ProposalOpened.empty());
         }
     }
     // A reply opens nothing.
     CKVEvent* reply = TradeProposal(18, 5.0f);
     reply->SetU32(diplomatic_payload::kReply, diplomatic_payload::kAccepted);
-    human_->last_answer_dialog = 0;
+    ProposalOpened.clear();
     human_->OnDiplomaticEvent(reply);
     delete reply;
-    EXPECT_EQ(human_->last_answer_dialog, 0u);
+    EXPECT_TRUE(ProposalOpened.empty());
+}
+
+TEST_F(BoxesAndProposalsTest, EachProposalOpensItsOwnPopUpForTheLocalPlayerOnly)
+{
+    namespace dp = diplomatic_payload;
+    struct Row {
+        uint16_t type;
+        uint32_t action;  // of a 137
+        OpenedPopup expected;
+    };
+    const Row rows[] = {
+        {_CKVEVT_DIPLOMATIC_EVENT_, dp::actions::kDemandTerritory, {"demand", 2}},
+        {_CKVEVT_DIPLOMATIC_EVENT_, dp::actions::kNonAggression, {"pact", 2}},
+        {_CKVEVT_DIPLOMATIC_EVENT_, dp::actions::kTradeAgreement, {"trade", 2}},
+        {_CKVEVT_EXEC_INVITE_ALLIANCE_, 0, {"invitation", 31}},
+        {_CKVEVT_EXEC_ASKJOIN_ALLIANCE_, 0, {"join", 31002}},
+        {_CKVEVT_EXEC_OFFER_ANNEXATION_, 0, {"annexation", 2}},
+        {_CKVEVT_EXEC_OFFER_MILITARY_ACCESS_, 0, {"access", 2}},
+    };
+    for (const bool local : {true, false}) {
+        CountryControllerKind[5] = local ? kControllerLocalHuman : 0;
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::to_string(r.type) + "/" + std::to_string(r.action) + (local ? " local" : " remote"));
+            CCatalogueEvent event(r.type, CObjectId(kKindCountry, 5));
+            if (r.type == _CKVEVT_DIPLOMATIC_EVENT_) {
+                event.SetU32(dp::kAction, r.action);
+                event.SetU32(dp::kReply, dp::kRequest);
+                event.SetU32(dp::kSender, 2);
+                event.SetU32(dp::kTarget, 5);
+            } else if (r.type == _CKVEVT_EXEC_OFFER_ANNEXATION_) {
+                event.SetU32(14, 2);
+            } else if (r.type == _CKVEVT_EXEC_OFFER_MILITARY_ACCESS_) {
+                event.SetU32(18, 2);
+            } else {
+                event.SetId(18, CObjectId(4712, 31));
+                event.SetU32(24, 2);
+            }
+            ProposalOpened.clear();
+            switch (r.type) {
+            case _CKVEVT_DIPLOMATIC_EVENT_: human_->OnDiplomaticEvent(&event); break;
+            case _CKVEVT_EXEC_INVITE_ALLIANCE_: human_->OnExecInviteAlliance(&event); break;
+            case _CKVEVT_EXEC_ASKJOIN_ALLIANCE_: human_->OnExecAskjoinAlliance(&event); break;
+            case _CKVEVT_EXEC_OFFER_ANNEXATION_: human_->OnExecOfferAnnexation(&event); break;
+            default: human_->OnExecOfferMilitaryAccess(&event); break;
+            }
+            if (local)
+                EXPECT_EQ(ProposalOpened, std::vector<OpenedPopup>{r.expected});
+            else
+                EXPECT_TRUE(ProposalOpened.empty());
+        }
+    }
+    Scheduler.DeleteAll();
 }
 
 TEST_F(BoxesAndProposalsTest, ANewLeaderIsNewsFromTheTenthDayOn)

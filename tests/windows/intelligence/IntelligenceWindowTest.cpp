@@ -427,6 +427,8 @@ TEST_F(IntelligenceWindowTest, AssassinationChoosesAFilledPositionAndPartisansOn
     auto* assassination = dynamic_cast<CAssassinateMinisterDialog*>(page->mission_dialog);
     ASSERT_NE(assassination, nullptr);
     EXPECT_EQ(assassination->GetSelectedPosition(), 10u) << "nothing chosen before a click";
+    ASSERT_EQ(assassination->marker, human->target_marker) << "the player's one marker";
+    EXPECT_EQ(human->target_marker->x, -1000) << "out of sight until a choice";
     MoveMouseTo(600, 650);
     Turns(1);
     EXPECT_TRUE(page->ok_button->disabled) << "OK waits for a position";
@@ -439,6 +441,12 @@ TEST_F(IntelligenceWindowTest, AssassinationChoosesAFilledPositionAndPartisansOn
     EXPECT_EQ(assassination->GetSelectedPosition(), 5u);
     EXPECT_EQ(assassination->marker->x, 556);
     EXPECT_EQ(assassination->marker->y, 279);
+    // The dialog goes, the player's marker stays, moved aside.
+    page->SelectCountry(CountryTable[u02]);
+    EXPECT_EQ(page->mission_dialog, nullptr);
+    EXPECT_EQ(human->target_marker->x, -100);
+    EXPECT_EQ(human->target_marker->y, -100);
+    Turns(1);
 
     // Two provinces of one area: the second of the target's provinces joins the first one's area.
     std::vector<CProvince*> held;

@@ -3,6 +3,7 @@
 // the rebuild when the intelligence runs out, and the main production category.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@
 #include "windows/intelligence/IntelligenceWindow.h"
 
 namespace {
+
+/** The key's text up to its first value. */
+std::string TextBeforeValues(const char* key)
+{
+    const std::string text = TextDB.GetText(key);
+    return text.substr(0, text.find('%'));
+}
 
 TEST(BlurFactorTest, GoldenFactorsAlsoWhereTheProductWraps)
 {
@@ -106,8 +114,14 @@ TEST_F(SpyReportTest, ResearchPlatesShowWhatTheirDetailAllows)
             EXPECT_NE(std::strstr(l3, " % "), nullptr) << l3;
         else
             EXPECT_STREQ(l3, "?");
-        EXPECT_EQ(plate.picture_found, false) << "the sample's team pictures are missing: the placeholder stays";
+        EXPECT_EQ(plate.picture_found, c.detail > 2) << "the team's picture from detail 3 on";
     }
+    // A team whose picture the sample lacks keeps the placeholder at any detail.
+    const CCountry* u03 = CountryTable[GetCountryIdByTag("U03")];
+    ASSERT_NE(u03, nullptr);
+    ASSERT_NE(u03->research_projects.head, nullptr);
+    CResearchProjectPlate missing(u03->research_projects.head->value, 9);
+    EXPECT_FALSE(missing.picture_found);
 }
 
 TEST_F(SpyReportTest, NoticesInsightAndTheOneRebuildWhenTheDatePasses)
@@ -154,9 +168,17 @@ TEST_F(SpyReportTest, NoticesInsightAndTheOneRebuildWhenTheDatePasses)
         EXPECT_GE(page->estimates.unitCounts[t], exact[t]) << t << " (the pool adds its divisions)";
     }
     ASSERT_GE(page->report_texts.size(), 5u);
-    EXPECT_EQ(page->report_texts[4].rfind(TextDB.GetText("SPY_INF_LVL3"), 0), 0u) << page->report_texts[4];
-    // Line 1 is always in the plainest wording.
-    EXPECT_EQ(page->report_texts[0].rfind(TextDB.GetText("SPY_THEIR_SPY_LVL0"), 0), 0u) << page->report_texts[0];
+    EXPECT_EQ(page->report_texts[4].rfind(TextBeforeValues("SPY_INF_LVL3"), 0), 0u) << page->report_texts[4];
+    // Line 1 is always in the plainest wording; the joined texts keep a space between them and
+    // carry both percentages.
+    const std::string& first = page->report_texts[0];
+    EXPECT_EQ(first.rfind(TextBeforeValues("SPY_THEIR_SPY_LVL0"), 0), 0u) << first;
+    EXPECT_NE(first.find(". " + TextBeforeValues("SPY_OWER_SPY_LVL0")), std::string::npos) << first;
+    EXPECT_EQ(std::count(first.begin(), first.end(), '%'), 2) << first;
+    // The land line: infantry, armour and headquarters, each text after a space.
+    const std::string& land = page->report_texts[4];
+    EXPECT_NE(land.find(". " + TextBeforeValues("SPY_ARM_LVL3")), std::string::npos) << land;
+    EXPECT_NE(land.find(". " + TextBeforeValues("SPY_HQ_ALL_LEVELS")), std::string::npos) << land;
     target->military_control[self] = control;
 
     // The report is rebuilt once, when the date toward the shown country passes.
