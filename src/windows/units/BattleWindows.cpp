@@ -404,6 +404,7 @@ const char* CBattleDivisionRow::GetTooltipText1(int32_t px, int32_t py)
         const CProvince* from = d->unit->GetProvince();
         FormatText(line, sizeof line, TextDB.GetText("BATTLE_ORIGIN"), from ? from->GetName() : "");
         text += line;
+        text += "\n";
     }
     const CCountry* unitOwner = d->unit->GetOwner();
     CUnitList* defenders = battle->defender ? battle->defender->GetUnits() : nullptr;
@@ -416,11 +417,14 @@ const char* CBattleDivisionRow::GetTooltipText1(int32_t px, int32_t py)
             text += TextDB.GetText("TRANSPORT_MAY_NOTFIRE");
         else
             text += TextDB.GetText("UNIT_MAY_NOTFIRE");
+        text += "\n";
     } else {
         FormatText(line, sizeof line, TextDB.GetText("BATTLE_ATTACKMOD"), double(d->fire_efficiency) * 100.0);
         text += line;
+        text += "\n";
         FormatText(line, sizeof line, TextDB.GetText("BATTLE_DEFENDMOD"), double(d->defence_efficiency) * 100.0);
         text += line;
+        text += "\n";
         text += "--------------------------\n";
         for (const auto& note : d->combat_modifier_list) {
             FormatBattleModifierLine(note.code, note.value, line, sizeof line);
@@ -431,14 +435,18 @@ const char* CBattleDivisionRow::GetTooltipText1(int32_t px, int32_t py)
             if (!BattleWithinRange(*d, BattleNavalDistance(*battle))) {
                 FormatText(line, sizeof line, TextDB.GetText("OUTOFDISTANCE"), v);
                 text += line;
+                text += "\n";
             } else {
                 FormatText(line, sizeof line, TextDB.GetText("INDISTANCE"), v);
                 text += line;
+                text += "\n";
                 if (const CDivision* target = BattleTargetOf(*d)) {
                     FormatText(line, sizeof line, TextDB.GetText("FIRESAT"), target->name.c_str());
                     text += line;
+                    text += "\n";
                 } else {
                     text += TextDB.GetText("NOTARGET");
+                    text += "\n";
                 }
             }
         }

@@ -11,6 +11,7 @@
 #include "combat/Battles.h"
 #include "combat/Combat.h"
 #include "combat/CombatEvents.h"
+#include "combat/CombatServer.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -388,6 +389,29 @@ TEST_F(BattlePagesTest, ShipsShowTheirFireStatusAndStrikesListTheCarriers)
               size_t(fleet->GetDivisionCount()));
     EXPECT_TRUE(strike->IsActive()) << "a strike needs no defender";
     other->cag = 0.0f;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattlePagesTest, TheBattleSampleOpensItsLandBattleAtTheFirstEngagementCheck)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    const CCountry* enemy = GetCountry(GetCountryIdByTag("U02"));
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_TRUE(human->IsAtWarWith(enemy->GetIndex()));
+    auto* raiders = dynamic_cast<CUnit*>(FindDynamicObject(CObjectId{4712, 1290}));
+    ASSERT_NE(raiders, nullptr);
+    EXPECT_EQ(raiders->GetOwner(), enemy);
+    EXPECT_EQ(raiders->province, 2u);
+    // The hour's engagement check of the raiders where they stand, as the host runs it.
+    CCombatServer::CheckUnit(raiders, raiders->province);
+    const std::vector<Combat*> battles = CCombatListWindow::ListedBattles();
+    ASSERT_EQ(battles.size(), 1u);
+    EXPECT_EQ(battles[0]->kind, kCombatLand);
+    EXPECT_EQ(battles[0]->provinceId, 2u);
 }
 
 }  // namespace
