@@ -3,6 +3,7 @@
 // reached from the combat button: the list, the battle page with its sound, and the sub-page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/MiscConstants.h"
+#include "database/UnitDatabase.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "graphics/Screen.h"
@@ -389,6 +391,47 @@ TEST_F(BattlePagesTest, ShipsShowTheirFireStatusAndStrikesListTheCarriers)
               size_t(fleet->GetDivisionCount()));
     EXPECT_TRUE(strike->IsActive()) << "a strike needs no defender";
     other->cag = 0.0f;
+
+    // Both fleets' ships by interface priority, highest first, equals in unit order.
+    const std::vector<CDivision*> listed = CBattleDetailsWindow::CollectDivisions(*naval, naval->attacker->GetUnits(), false);
+    std::vector<CDivision*> inUnitOrder;
+    for (auto* n = fleet->divisions.head; n; n = n->next)
+        inUnitOrder.push_back(n->value);
+    ASSERT_EQ(listed.size(), inUnitOrder.size());
+    for (size_t i = 1; i < listed.size(); ++i) {
+        const int32_t before = DivisionUiPriorities[listed[i - 1]->type], after = DivisionUiPriorities[listed[i]->type];
+        EXPECT_GE(before, after) << i;
+        if (before == after) {
+            EXPECT_LT(std::find(inUnitOrder.begin(), inUnitOrder.end(), listed[i - 1]),
+                      std::find(inUnitOrder.begin(), inUnitOrder.end(), listed[i]));
+        }
+    }
+
+    // A land battle without a defender and with an event index outside the table: the page shows
+    // the kind's picture and the province controller's shield, and draws and answers safely.
+    CUnit* army = FirstUnit(human, false);
+    ASSERT_NE(army, nullptr);
+    Combat* alone = Battle(kCombatLand, army->GetProvince(), army, nullptr);
+    ASSERT_NE(alone, nullptr);
+    CombatEventRecord odd;
+    odd.index = 9;
+    alone->combatEvent = &odd;
+    EXPECT_FALSE(alone->IsActive());
+    human->DeselectAll();
+    human->SetSelectedBattle(alone->GetId());
+    human->ShowSidebarWindow(3);
+    auto* details = dynamic_cast<CBattleDetailsWindow*>(ShownPage(human));
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(details->GetBattle(), alone);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    EXPECT_STREQ(details->illustration->GetImageName(), "gfx\\interface\\ill_battle_land.bmp");
+    EXPECT_EQ(details->event_background->x, -100);
+    EXPECT_EQ(details->defender_list->GetCount(), 0);
+    for (int32_t y = 120; y < 340; y += 8)
+        for (int32_t x = 8; x < 248; x += 8)
+            EXPECT_EQ(details->GetTooltipText1(x, y), nullptr) << "an inactive battle explains nothing";
+    alone->combatEvent = nullptr;
 }
 
 }  // namespace
