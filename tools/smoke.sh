@@ -22,8 +22,10 @@
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
 # leads to the main menu (the save's date at least a day after the start, played at the fastest
 # speed), the save starts again from the single-player list with the army where it
-# was moved, and the saved file equals qvheadless's load and save of it; the window's close ends
-# it. Every wait is bounded.
+# was moved, and the saved file equals qvheadless's load and save of it; quit again, the battle
+# sample's land battle is listed by the combat button and its row opens the battle page, whose
+# shields and progress bar stand where the golden has them; the window's close ends it. Every
+# wait is bounded.
 # Before the exit, Multiplayer and the connection page's lobby button open the lobby page of a
 # qvlobby (beside the binary) on a free loopback port named in settings.cfg: its channels show.
 # Usage: tools/smoke.sh <quorvane binary> [screenshot.png]
@@ -161,7 +163,7 @@ rm -f settings.cfg
 
 # Single player: the sample, a nation, Start, and the sample world's map.
 QV_BACKEND=sdl SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy QV_MESSAGEBOX_ANSWERS=ignore \
-  timeout 580 "$binary" WINDOWED >"$game/game.log" 2>&1 &
+  timeout 610 "$binary" WINDOWED >"$game/game.log" 2>&1 &
 pid=\$!
 window=""
 for i in \$(seq 1 100); do
@@ -685,6 +687,61 @@ if [ -n "\$arrived" ]; then
 else
   reloaded="the army had not arrived when it was saved"
 fi
+# ---- The battle pages: sample_battles.kvg from the single-player list, the combat button and the
+# first battle's row; page 3's shields and progress bar where the golden has them. ----
+openMenu
+xdotool mousemove --window "\$window" 512 430 click 1
+sleep 1
+xdotool key --window "\$window" Return
+sleep 2
+xdotool key --window "\$window" Return
+main=""
+for i in \$(seq 1 20); do
+  sleep 0.5
+  import -window "\$window" menu.png 2>/dev/null || true
+  if near "\$(pixel menu.png 400 456)" "176 164 128"; then main=yes; break; fi
+done
+[ -n "\$main" ] || { echo "smoke: quitting the reloaded game did not lead to the main menu"; kill \$pid; exit 1; }
+# The scenarios' plates are 104 high from y 82: sample, sample_battles, sample_short.
+xdotool mousemove --window "\$window" 512 456 click 1
+sleep 1.5
+xdotool mousemove --window "\$window" 60 193 click 1
+sleep 1
+xdotool mousemove --window "\$window" 300 92 click 1
+sleep 1
+xdotool mousemove --window "\$window" 944 718 click 1
+shown=""
+for i in \$(seq 1 30); do
+  sleep 0.5
+  import -window "\$window" "$game/battles.png" 2>/dev/null || true
+  if sea "\$(pixel "$game/battles.png" 860 650)"; then shown=yes; break; fi
+done
+[ -n "\$shown" ] || { echo "smoke: sample_battles did not start"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 384 475 click 1
+# The land battle opens in the first hour: the combat button then shows page 11 with its plate.
+listed=""
+for i in \$(seq 1 40); do
+  sleep 0.5
+  xdotool mousemove --window "\$window" 192 71 click 1
+  xdotool mousemove --window "\$window" 600 700
+  sleep 0.3
+  import -window "\$window" "$game/battles.png" 2>/dev/null || true
+  if near "\$(pixel "$game/battles.png" 148 156)" "189 162 123"; then listed=yes; break; fi
+done
+[ -n "\$listed" ] || { echo "smoke: the combat list shows no land battle: \$(pixel "$game/battles.png" 148 156)"; cp "$game/battles.png" "${shot%.png}-combat-list.png"; kill \$pid; exit 1; }
+cp "$game/battles.png" "${shot%.png}-combat-list.png"
+xdotool mousemove --window "\$window" 108 168 click 1
+xdotool mousemove --window "\$window" 600 700
+sleep 1
+import -window "\$window" "$game/battle.png" 2>/dev/null || true
+cp "$game/battle.png" "${shot%.png}-battle-page.png"
+well="148 138 107"
+near "\$(pixel "$game/battle.png" 12 116)" "\$well" || { echo "smoke: page 3's ground is not at (12, 116): \$(pixel "$game/battle.png" 12 116)"; kill \$pid; exit 1; }
+for x in 16 204; do
+  ! near "\$(pixel "$game/battle.png" \$x 140)" "\$well" || { echo "smoke: no shield at (\$x, 140)"; kill \$pid; exit 1; }
+done
+near "\$(pixel "$game/battle.png" 70 316)" "206 40 41" || { echo "smoke: page 3's progress bar does not start at (70, 316): \$(pixel "$game/battle.png" 70 316)"; kill \$pid; exit 1; }
+battles="sample_battles showed its land battle on page 11 and page 3"
 headless="\$(dirname "$binary")/qvheadless"
 if [ -x "\$headless" ]; then
   # The same game in a copy of the folder under the same name: a loaded game saves back its header's
@@ -711,6 +768,6 @@ for i in \$(seq 1 100); do
   sleep 0.1
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), \$battles, the close ended it with code \$code"
 INNER
-timeout 640 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"
+timeout 670 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

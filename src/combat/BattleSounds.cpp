@@ -56,3 +56,13 @@ void StopBattleSound(const Combat* battle)
     delete it->second;
     Runs().erase(it);
 }
+
+void Combat::StartSound()
+{
+    StopBattleSound(this);
+    StartBattleSound(this);
+}
+
+void Combat::StopSound() { StopBattleSound(this); }
+
+bool Combat::IsSoundRunning() const { return Runs().count(this) != 0; }

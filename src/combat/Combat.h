@@ -231,6 +231,15 @@ public:
     bool HasBothSides() const;
     /** A country of either side is the human player's or under the player's military control. */
     bool IsPlayerInvolved() const;
+    bool InvolvesHumanPlayer() const { return IsPlayerInvolved(); }
+    /** The attacking side, and but for strikes on a place the defending side, has a commander and a
+     *  country in its list: the battle the windows list and show. */
+    bool IsActive() const;
+    /** The battle's sound pattern from its start again; the page showing the battle calls it. */
+    void StartSound();
+    void StopSound();
+    /** Whether this machine plays the battle's pattern. */
+    bool IsSoundRunning() const;
     /** The equipment report in the player's style, valid until the next call; null while mod 7 is below 2. */
     virtual const char* BuildLossesReport() const;
 

@@ -77,6 +77,15 @@ bool Combat::HasBothSides() const
     return defender && defender->commander && defender->GetCountry();
 }
 
+bool Combat::IsActive() const
+{
+    if (!attacker || !attacker->commander || attacker->countries.IsEmpty())
+        return false;
+    if (kind == kCombatStrategic || kind == kCombatBombardNavalB || kind == kCombatBombardNavalC)
+        return true;
+    return defender && defender->commander && !defender->countries.IsEmpty();
+}
+
 bool Combat::IsPlayerInvolved() const
 {
     return LossSideHasPlayer(defender) || LossSideHasPlayer(attacker);

@@ -371,6 +371,8 @@ public:
     /** The selected object and the second selection, kept by identifier; null once gone. */
     void SetSelectedId(const CObjectId& object) { selected_id = object; }
     void SetSecondSelectedId(const CObjectId& object) { second_selected_id = object; }
+    /** The battle the battle page shows while no unit is selected. */
+    void SetSelectedBattle(const CObjectId& battle) { selected_battle = battle; }
     CDynamicReceiver* GetSelectedObject() const;
     CDynamicReceiver* GetSecondSelectedObject() const;
     /** The menu of what lies under a right click (the pause button, the minimap, a unit, a province). */
@@ -386,6 +388,7 @@ public:
     CPopupMenuList* BuildMapContextMenu(int32_t code, int32_t provinceId, CUnit* unit);
     CObjectId selected_id;
     CObjectId second_selected_id;
+    CObjectId selected_battle;
     CObjectId current_unit_id;
     /** The open context menu (owned); null when none. */
     CPopupMenuList* context_menu = nullptr;

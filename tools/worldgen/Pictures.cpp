@@ -316,6 +316,7 @@ bool WriteMenuPictures();
 bool WriteInGameMenuPictures();
 bool WriteUnitListPictures();
 bool WriteUnitPagePictures();
+bool WriteBattlePagePictures();
 bool WriteDiplomacyPictures();
 bool WriteDealPictures();
 bool WritePoliticsPictures();
@@ -335,6 +336,7 @@ bool WritePictures()
     ok = WriteInGameMenuPictures() && ok;
     ok = WriteUnitListPictures() && ok;
     ok = WriteUnitPagePictures() && ok;
+    ok = WriteBattlePagePictures() && ok;
     ok = WriteDiplomacyPictures() && ok;
     ok = WriteDealPictures() && ok;
     ok = WritePoliticsPictures() && ok;

@@ -66,6 +66,7 @@ bool WriteSounds();
 bool WriteEventPicture();
 bool WriteButtonFiles();
 bool WriteConsoleTutorialFiles();
+bool WriteBattlesScenario();
 
 namespace {
 
@@ -1346,6 +1347,7 @@ int main(int argc, char** argv)
         ok = ok && WriteEndGameFiles();
         ok = ok && WriteButtonFiles();
         ok = ok && WriteConsoleTutorialFiles();
+        ok = ok && WriteBattlesScenario();
     }
     detail::ResetLogState();
     // A made world carries no run log: the recalculation's lines are of no use beside it, and an older

@@ -110,9 +110,10 @@ bool CHumanCountry::MapModeShowsUnitsForDrawing() { return (MapDisplayFlags & 1u
 
 void CHumanCountry::DrawPageTitles()
 {
-    // A page that has no class of its own yet shows its header where the lists show theirs.
+    // A page that has no class of its own yet shows its header where the lists show theirs; the
+    // battle sub-page shows the titles its activation set.
     CSidebarWindow* page = GetSidebarWindow(int32_t(sidebar_page));
-    if (!page || typeid(*page) != typeid(CSidebarWindow))
+    if (!page || (typeid(*page) != typeid(CSidebarWindow) && sidebar_page != 2))
         return;
     CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14.bmp");
     if (!font)

@@ -586,6 +586,7 @@ int32_t CBattlePlate::HandleEvent(CKVEvent* event)
     if (plate->clicked && battle && HumanCountry) {
         HumanCountry->selection.DeselectAll();
         HumanCountry->SetSelectedId(battle_id_);
+        HumanCountry->SetSelectedBattle(battle_id_);
         CPoint centre{};
         GetProvinceCenter(&centre, int32_t(battle->provinceId));
         CenterMapView(centre.x, centre.y);
