@@ -356,6 +356,15 @@ bool CProductionWindow::QueueListStale() const
     for (auto* n = queue_list->head; n; n = n->next)
         if (!static_cast<CDevelopmentRow*>(n->value)->GetItem())
             return true;
+    // A reorder keeps the count: the rows follow the queue's order too.
+    auto* row = queue_list->head;
+    for (auto* node = owner ? owner->production_queue.head : nullptr; node; node = node->next) {
+        if (!node->value || node->removed || node->value->IsFinished())
+            continue;
+        if (!row || static_cast<CDevelopmentRow*>(row->value)->item_id != node->value->GetId())
+            return true;
+        row = row->next;
+    }
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -24,6 +25,8 @@
 #include "ui/TextButton.h"
 #include "ui/input/Slider.h"
 #include "units/Development.h"
+#include "units/DivisionModel.h"
+#include "database/UnitDatabase.h"
 #include "windows/WindowsFixture.h"
 #include "windows/production/ProductionRows.h"
 #include "windows/production/ProductionWindow.h"
@@ -110,6 +113,12 @@ protected:
     {
         ClickWith(b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2, shift, ctrl);
     }
+    /** A click on an empty part of the panel first, so that two clicks on one box are no double click. */
+    void ClickBox(const CButton* b)
+    {
+        ClickAt(450, 600, true);
+        ClickButton(b);
+    }
     float savedLines = GameConstants.economy.value[78];
 };
 
@@ -163,8 +172,114 @@ TEST_F(ProductionWindowTest, TheButtonOpensPage15WithTheUnfinishedItemsInQueueOr
     first->done = savedDone;
     Turns(1);
     EXPECT_EQ(RowIds(*page), UnfinishedIds(*human)) << "an unfinished count that differs rebuilds the list";
-    page->RefillQueueList();
+    // A reorder of the same items: the rows follow at the next event.
+    auto* moved = human->production_queue.head;
+    CDevelopment* head = moved->value;
+    human->production_queue.RemoveNode(moved);
+    human->production_queue.AddTail(head);
+    Turns(1);
     EXPECT_EQ(RowIds(*page), UnfinishedIds(*human));
+}
+
+TEST_F(ProductionWindowTest, TheUnitPanelComposesADivisionWithItsBrigade)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    ClickButton(page->large_plates[0]);
+    MoveMouseTo(10, 740);
+    Turns(1);
+    ASSERT_TRUE(page->unit_panel);
+    std::vector<int32_t> boxes;
+    for (int32_t t = 1; t < CProductionWindow::kBrigadeSlots; ++t)
+        if (page->brigade_boxes[t] && page->brigade_boxes[t]->x > -1000)
+            boxes.push_back(t);
+    ASSERT_GE(boxes.size(), 2u) << "the sample's land divisions take artillery, anti-tank or engineers";
+    const uint32_t dt = uint32_t(page->division_type);
+    ASSERT_EQ(MaxAllowedBrigades[dt], 2) << "the sample's infantry takes two brigades";
+    // With one slot a ticked box leaves the other unusable until it is unticked.
+    MaxAllowedBrigades[dt] = 1;
+    ClickBox(page->brigade_boxes[boxes[1]]);
+    Turns(1);
+    EXPECT_TRUE(page->ticked_by_type[boxes[1]]);
+    EXPECT_TRUE(page->brigade_boxes[boxes[0]]->disabled);
+    EXPECT_FALSE(page->brigade_boxes[boxes[1]]->disabled) << "a ticked box stays usable";
+    ClickBox(page->brigade_boxes[boxes[1]]);
+    Turns(1);
+    EXPECT_FALSE(page->ticked_by_type[boxes[1]]);
+    EXPECT_FALSE(page->brigade_boxes[boxes[0]]->disabled);
+    MaxAllowedBrigades[dt] = 2;
+    // Ticked in falling order: the order names them rising.
+    ClickBox(page->brigade_boxes[boxes[1]]);
+    Turns(1);
+    ClickBox(page->brigade_boxes[boxes[0]]);
+    Turns(1);
+    ASSERT_TRUE(page->ticked_by_type[boxes[0]] && page->ticked_by_type[boxes[1]]);
+    ExpectWindowFrame("windows-production-unit-panel.png");
+
+    // Days and daily IC: the slower part sets the time and the whole cost is spread over it.
+    const uint32_t b0 = uint32_t(boxes[0]), b1 = uint32_t(boxes[1]);
+    const int32_t m0 = human->GetLatestBrigadeModel(b0), m1 = human->GetLatestBrigadeModel(b1);
+    page->UpdateUnitOrder();
+    const int32_t td = human->GetDivisionBuildTime(dt, 0, page->model, 0, 1);
+    const int32_t t0 = human->GetBrigadeBuildTime(b0, m0, 1), t1 = human->GetBrigadeBuildTime(b1, m1, 1);
+    const float dic = human->GetDivisionCostRate(dt, 0, page->model, 0);
+    const float brigades = human->GetBrigadeProductionCost(b0, m0) * float(t0) +
+                           human->GetBrigadeProductionCost(b1, m1) * float(t1);
+    const int32_t tmax = std::max(t0, t1);
+    EXPECT_EQ(page->days, std::max(td, tmax));
+    if (td < tmax)
+        EXPECT_FLOAT_EQ(page->daily_ic, (dic * float(td) + brigades) / float(tmax));
+    else
+        EXPECT_FLOAT_EQ(page->daily_ic, dic + brigades / float(td));
+    EXPECT_FLOAT_EQ(page->unit_manpower, human->GetDivisionManpower(dt, 0, page->model, 0) +
+                                             human->GetBrigadeManpower(b0, m0) + human->GetBrigadeManpower(b1, m1));
+
+    const std::vector<CHeard> sent = OfType(ProdSentBy([&] { ClickButton(page->start_button); }), 315);
+    ASSERT_EQ(sent.size(), 1u);
+    const CHeard& order = sent[0];
+    EXPECT_EQ(order.Receiver(), CObjectId(2, 6));
+    EXPECT_EQ(order.U8(26), uint8_t(dt));
+    EXPECT_EQ(order.U8(27), uint8_t(b0)) << "the lower type in the first slot";
+    EXPECT_EQ(order.U8(28), uint8_t(b1));
+    for (int32_t i = 1; i < 4; ++i)
+        EXPECT_EQ(order.U8(28 + i), 0) << i;
+    EXPECT_EQ(order.U8(98), uint8_t(page->model));
+    EXPECT_EQ(order.U8(99), uint8_t(m0));
+    EXPECT_EQ(order.U8(100), uint8_t(m1));
+    EXPECT_EQ(order.U8(104), 1);
+    EXPECT_NE(order.U8(34), 0) << "a single division is named";
+    EXPECT_FLOAT_EQ(order.F32(110), page->daily_ic);
+    EXPECT_EQ(order.U32(118), 0u) << "a division";
+}
+
+TEST_F(ProductionWindowTest, ABuildTimeOfNoDaysOrdersOneDay)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    ClickButton(page->large_plates[0]);
+    Turns(1);
+    auto* row = dynamic_cast<CModelRow*>(page->model_list->selected);
+    ASSERT_NE(row, nullptr);
+    CDivisionModel* record = human->GetDivisionModelRecord(uint32_t(row->type), int16_t(row->model));
+    ASSERT_NE(record, nullptr);
+    const int32_t saved = record->build_time;
+    record->build_time = 0;
+    CDivisionModel* mods = human->GetDivisionTypeModifiers(uint32_t(row->type));
+    const int32_t savedMods = mods ? mods->build_time : 0;
+    if (mods)
+        mods->build_time = 0;
+    page->UpdateUnitOrder();
+    EXPECT_TRUE(std::isfinite(page->daily_ic));
+    const std::vector<CHeard> sent = OfType(ProdSentBy([&] { ClickButton(page->start_button); }), 315);
+    record->build_time = saved;
+    if (mods)
+        mods->build_time = savedMods;
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].U32(106), 1u) << "no days count as one";
 }
 
 TEST_F(ProductionWindowTest, QueueRowOrdersGoToTheHost)
