@@ -4,6 +4,7 @@
 #include "windows/diplomacy/DiplomacyWindow.h"
 #include "windows/events/DecisionsWindow.h"
 #include "windows/intelligence/IntelligenceWindow.h"
+#include "windows/production/LedgerSidebarWindow.h"
 #include "windows/production/ProductionWindow.h"
 #include "windows/units/MissionSettingsWindow.h"
 #include "windows/units/MultipleUnitsWindow.h"
@@ -23,4 +24,5 @@ void RegisterWindowPages()
     RegisterMissionSettingsWindow();
     RegisterIntelligencePage();
     RegisterProductionPage();
+    RegisterLedgerPage();
 }
