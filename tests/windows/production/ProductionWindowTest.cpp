@@ -12,12 +12,14 @@
 #include "core/DynamicReceiver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "country/CountryTags.h"
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "engine/NetworkEvent.h"
 #include "net/DirectPlaySession.h"
 #include "support/Heard.h"
 #include "support/SentMessages.h"
@@ -78,6 +80,21 @@ std::vector<CHeard> OfType(const std::vector<CHeard>& heard, uint16_t type)
         if (h.Type() == type)
             out.push_back(h);
     return out;
+}
+
+/** Whether the host's intake takes the sent bytes from a player leading `country`. */
+bool IntakeTakesBytes(const std::vector<uint8_t>& block, int32_t country)
+{
+    std::vector<uint8_t> message(2 + block.size() + 3, 0);
+    const uint16_t length = static_cast<uint16_t>(block.size() + 2);
+    message[0] = static_cast<uint8_t>(length);
+    message[1] = static_cast<uint8_t>(length >> 8);
+    std::memcpy(message.data() + 2, block.data(), block.size());
+    CNetworkEvent form(message.data(), static_cast<uint32_t>(message.size()));
+    CKVEvent* made = CreateEventFromNetwork(form, CNetworkSender{false, country});
+    const bool taken = made != nullptr;
+    delete made;
+    return taken;
 }
 
 class ProductionWindowTest : public qvtest::WindowsFixture {
@@ -467,6 +484,43 @@ TEST_F(ProductionWindowTest, SlidersKeepTheSumAndLockedSharesStay)
     // Leaving the page sends it too.
     const std::vector<CHeard> left = OfType(ProdSentBy([&] { human->ShowSidebarWindow(4); }), 154);
     EXPECT_EQ(left.size(), 1u);
+}
+
+TEST_F(ProductionWindowTest, TheDayEventSendsAMovedBudgetAndAnotherPlayersOrdersAreRefused)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    // A moved slider waits for the day event; other events send nothing.
+    ClickButton(page->sliders[1]->right_end);
+    EXPECT_TRUE(page->budget_changed);
+    CKVEvent24 tick(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId);
+    EXPECT_TRUE(OfType(ProdSentBy([&] { page->HandleEvent(&tick); }), 154).empty());
+    CKVEvent24 day(_CKVEVT_TIMER_DAY_, kSystemReceiverId);
+    const std::vector<CHeard> budget = OfType(ProdSentBy([&] { page->HandleEvent(&day); }), 154);
+    ASSERT_EQ(budget.size(), 1u);
+    EXPECT_FALSE(page->budget_changed);
+    float sum = 0.0f;
+    for (int at : {18, 22, 26, 30, 34})
+        sum += budget[0].F32(at);
+    EXPECT_NEAR(sum, 1.0f, 1e-4f);
+    EXPECT_TRUE(OfType(ProdSentBy([&] { page->HandleEvent(&day); }), 154).empty()) << "sent once";
+
+    // The page's orders as the host's intake sees them: taken from U00's player, refused from another.
+    auto* row = static_cast<CDevelopmentRow*>(page->queue_list->head->value);
+    std::vector<CHeard> orders = OfType(ProdSentBy([&] { ClickButton(row->prio_down); }), 387);
+    ClickButton(page->large_plates[0]);
+    Turns(1);
+    for (const CHeard& h : OfType(ProdSentBy([&] { ClickButton(page->start_button); }), 315))
+        orders.push_back(h);
+    orders.push_back(budget[0]);
+    ASSERT_EQ(orders.size(), 3u);
+    const int32_t other = int32_t(GetCountryIdByTag("U01"));
+    for (const CHeard& h : orders) {
+        EXPECT_TRUE(IntakeTakesBytes(h.data, int32_t(human->GetIndex()))) << h.Type();
+        EXPECT_FALSE(IntakeTakesBytes(h.data, other)) << h.Type();
+    }
 }
 
 }  // namespace
