@@ -114,6 +114,7 @@ bool WriteProductionPictures()
         ok = ProdLight(std::string("prodstatus_large_") + light.colour + ".bmp", 8, light.rgb) && ok;
         ok = ProdLight(std::string("prodstatus_extra_large_") + light.colour + ".bmp", 8, light.rgb) && ok;
     }
+    ok = ProdPanel("bg_auto_trade.bmp", 350, 440, {40, 46, 54}, {120, 130, 140}) && ok;
     {
         // One brigade picture a type, 40 x 32 each.
         constexpr int32_t kFrames = 32;
@@ -198,5 +199,38 @@ std::vector<std::pair<const char*, const char*>> ProductionTextRows()
         {"AUTOSLIDERENABLE_TOOLTIP", "The automatic balance sets %s."},
         {"AUTOSLIDERS_TOOLTIP", "The country divides the IC itself."},
         {"AUTO_ENERGY_TO_OIL_CONVERSION_TOOLTIP", "Turn surplus energy into oil."},
+        // The automation window.
+        {"AUTOWINDOWTITLE", "Automation"},
+        {"AUTO_ASSIGN_BRIGADES_TITLE", "Attach new brigades by themselves"},
+        {"AUTO_LAND_BRIGADES", "Land"},
+        {"AUTO_AIR_BRIGADES", "Air"},
+        {"AUTO_NAVAL_BRIGADES", "Naval"},
+        {"AUTO_BRIGADES_PRIO", "First"},
+        {"AUTO_TRADE_OPTIONS", "Trade"},
+        {"AUTOTRADECREATE", "Offer trades"},
+        {"AUTO_TRADE_HELP_ALLIES_TEXT", "Help allies"},
+        {"AUTO_TRADE_GIVE_BP_TEXT", "Give blueprints"},
+        {"AUTO_TRADE_CANCEL_TEXT", "Cancel agreements"},
+        {"AUTO_TRADE_SINGLE_OFFERS_TEXT", "Single offers"},
+        {"AUTOTRADEREPLY", "Answer proposals"},
+        {"AUTO_TRADE_ACCEPT_THRESHOLD_TEXT", "Accept from "},
+        {"AUTO_TRADE_POLICIES", "Trade policy"},
+        {"AUTO_TRADE_RESET_BUTTON", "Reset"},
+        {"CLOSE", "Close"},
+        {"AUTOTRADECREATE_TOOLTIP", "Our traders offer deals themselves."},
+        {"AUTOTRADEREPLY_TOOLTIP", "Our traders answer proposals themselves."},
+        {"AUTO_TRADE_CANCEL_TOOLTIP", "Our traders end bad agreements."},
+        {"AUTO_TRADE_HELP_ALLIES_TOOLTIP", "Our traders help allies in need."},
+        {"AUTO_TRADE_SINGLE_OFFERS_TOOLTIP", "Our traders make one-time offers."},
+        {"AUTO_TRADE_GIVE_BP_TOOLTIP", "Allies get our blueprints."},
+        {"AUTO_TRADE_ACCEPT_THRESHOLD_TOOLTIP", "The least value a proposal must have."},
+        {"AUTO_NAVAL_BRIGADES_TOOLTIP", "New naval brigades join ships by themselves."},
+        {"AUTO_LAND_BRIGADES_TOOLTIP", "New land brigades join divisions by themselves."},
+        {"AUTO_AIR_BRIGADES_TOOLTIP", "New air brigades join wings by themselves."},
+        {"AUTO_BRIGADES_PRIO_TOOLTIP", "The best divisions get brigades first."},
+        {"AUTO_TRADE_RESET_BUTTON_TOOLTIP_FULL", "No stockpiling, export and import of every good."},
+        {"AUTO_TRADE_STOCKPILE_TOOLTIP", "Keep this good: no export."},
+        {"AUTO_TRADE_EXPORT_TOOLTIP", "This good may be sold."},
+        {"AUTO_TRADE_IMPORT_TOOLTIP", "This good may be bought."},
     };
 }

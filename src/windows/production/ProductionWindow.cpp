@@ -37,6 +37,7 @@
 #include "units/Development.h"
 #include "units/DivisionModel.h"
 #include "windows/diplomacy/TradeAgreementDialogs.h"
+#include "windows/production/AutomationWindow.h"
 #include "windows/production/ProductionRows.h"
 
 namespace {
@@ -265,6 +266,7 @@ CProductionWindow::CProductionWindow(CHumanCountry* newOwner) : CSidebarWindow(n
 
 CProductionWindow::~CProductionWindow()
 {
+    ClosePopups();
     for (CListBox* l : {depot_list, convoy_list, trade_list, model_list, queue_list}) {
         PwDeleteRows(l);
         delete l;
@@ -326,7 +328,13 @@ void CProductionWindow::Refill()
 {
     if (PwProductionAllowed())
         SendBudget();
-    // The convoys and automation windows would close here; neither is built yet.
+    ClosePopups();
+}
+
+void CProductionWindow::ClosePopups()
+{
+    delete automation_window;
+    automation_window = nullptr;
 }
 
 void CProductionWindow::SendBudget()
@@ -1032,8 +1040,17 @@ int32_t CProductionWindow::HandleEvent(CKVEvent* event)
     if (!owner || !event)
         return 0;
     int32_t r = 0;
-    HandleAutoButtons(event, r);
-    // The convoys and automation windows would take the event here.
+    if (!automation_window)
+        HandleAutoButtons(event, r);
+    // The pop-up first; one that asks to close is deleted after its handler has returned.
+    if (r == 0 && automation_window) {
+        automation_window->SetPosition(PwLargeLayout() ? 660 : 616, 96);
+        r = automation_window->HandleEvent(event);
+        if (r == 1) {
+            ClosePopups();
+            r = 3;
+        }
+    }
     if (CountDepotRows() != depot_list->GetCount())
         RefillDepotList();
     if (r == 0)
@@ -1048,7 +1065,10 @@ int32_t CProductionWindow::HandleEvent(CKVEvent* event)
             chosenUnit = pair[1];
     }
     PwOffer(convoys_button, event, r);
-    PwOffer(auto_button, event, r);
+    if (PwOffer(auto_button, event, r)) {
+        ClosePopups();
+        automation_window = new CAutomationWindow();
+    }
     CButton* buildingPlates[8] = {medium_plates[2], medium_plates[1], small_plates[0], small_plates[1],
                                   small_plates[2],  small_plates[3],  small_plates[5], small_plates[4]};
     int32_t chosenBuilding = -1;
@@ -1349,6 +1369,10 @@ int32_t CProductionWindow::Draw(int32_t argument)
         overlay->SetPosition(background->x, background->y);
         overlay->Draw(0);
     }
+    if (automation_window) {
+        automation_window->SetPosition(PwLargeLayout() ? 660 : 616, 96);
+        automation_window->Draw(0);
+    }
     return 0;
 }
 
@@ -1378,6 +1402,8 @@ const char* CProductionWindow::GetSliderText(int32_t i)
 
 const char* CProductionWindow::GetTooltipText1(int32_t px, int32_t py)
 {
+    if (automation_window && automation_window->HitTestPixel(px, py))
+        return automation_window->GetTooltipText(px, py);
     if (!PwProductionAllowed() && !convoy_list->ContainsPoint(px, py))
         return TextDB.GetText("RULES_PRO_DISABLED_IRO");
     if (convoys_button->HitTestPixel(px, py)) {
@@ -1413,6 +1439,8 @@ const char* CProductionWindow::GetTooltipText1(int32_t px, int32_t py)
 
 const char* CProductionWindow::GetTooltipText2(int32_t px, int32_t py)
 {
+    if (automation_window && automation_window->HitTestPixel(px, py))
+        return automation_window->GetTooltipDescription(px, py);
     if (!PwProductionAllowed())
         return TextDB.GetText("RULES_PRO_DISABLED_DRO");
     if (queue_panel && queue_list->ContainsPoint(px, py))

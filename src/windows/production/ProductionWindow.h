@@ -10,6 +10,7 @@
 #include "ui/ListBox.h"
 #include "ui/SidebarWindow.h"
 
+class CAutomationWindow;
 class CButton;
 class CCountry;
 class CSlider;
@@ -129,6 +130,10 @@ public:
     int32_t shown_model = -1;
     int32_t shown_brigade = -1;
     CObjectId chosen_convoy;
+    /** Null while closed. */
+    CAutomationWindow* automation_window = nullptr;
+    /** Deletes the pop-ups; the page's leaving and its destructor call it. */
+    void ClosePopups();
 
 private:
     void HandleSliders(CKVEvent* event, int32_t& r);
