@@ -398,7 +398,8 @@ TEST_F(ProductionWindowTest, RunsOfADivisionSendOneOrderEach)
         EXPECT_EQ(h.U16(32), uint16_t(human->GetEffectiveCapitalId()));
         EXPECT_EQ(h.U32(106), uint32_t(std::max(1, page->days)));
         EXPECT_EQ(h.Id(14), human->GetId());
-        ids.push_back(h.Id(20).id);
+        const uint32_t id = h.Id(20).id;
+        ids.push_back(id);
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end()) << "a fresh id each";
