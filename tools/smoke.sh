@@ -16,7 +16,8 @@
 # page, where a typed name, Enter and leaving the page rename the army (the save holds it); the diplomacy page
 # declares war in its dialog and lists the enemy under its Enemies tab. Once the clock has run out the
 # wait that follows a declaration, the page sues that enemy for a white peace; the intelligence page
-# sends a spy to steal technology from Carvel, and its missions then wait for the next date; the console
+# sends a spy to steal technology from Carvel, and its missions then wait for the next date; the
+# production page orders a division of its land plate's first model and shows one queue row more; the console
 # offers an event whose window's first button answers it; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
@@ -561,6 +562,34 @@ import -window "\$window" "$game/pending.png" 2>/dev/null || true
 cp "$game/pending.png" "${shot%.png}-spy-pending.png"
 [ "\$(goldRows "$game/pending.png")" -eq 0 ] || { echo "smoke: after the mission the intelligence page still offers missions against Carvel"; cat "$game/game.log"; kill \$pid; exit 1; }
 # ---- End of the intelligence page.
+# ---- The production page: its button (the top bar's Production), the land plate (its first model
+# chosen), Start; the queue list shows one row more, counted by the priority buttons' face.
+prioFace() {
+  convert "\$1" -crop 480x480+72+220 +repage -depth 8 txt:- 2>/dev/null | python3 -c 'import sys, re
+n = 0
+for line in sys.stdin:
+    m = re.match(r"\d+,\d+: \((\d+),(\d+),(\d+)", line)
+    if m and abs(int(m.group(1)) - 170) < 12 and abs(int(m.group(2)) - 180) < 12 and abs(int(m.group(3)) - 196) < 12: n += 1
+print(n)'
+}
+xdotool mousemove --window "\$window" 614 34 click 1
+xdotool mousemove --window "\$window" 300 740
+sleep 1
+import -window "\$window" "$game/production.png" 2>/dev/null || true
+cp "$game/production.png" "${shot%.png}-production.png"
+queuedBefore=\$(prioFace "$game/production.png")
+xdotool mousemove --window "\$window" 146 118 click 1
+sleep 0.5
+xdotool mousemove --window "\$window" 140 632 click 1
+xdotool mousemove --window "\$window" 300 740
+sleep 1
+import -window "\$window" "$game/produced.png" 2>/dev/null || true
+cp "$game/produced.png" "${shot%.png}-production-ordered.png"
+queuedAfter=\$(prioFace "$game/produced.png")
+[ "\$queuedAfter" -gt \$((queuedBefore + 600)) ] || { echo "smoke: Start on the production page added no queue row (\$queuedBefore, then \$queuedAfter button pixels)"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 235 34 click 1
+sleep 0.5
+# ---- End of the production page.
 # ---- The event window ----
 # The console (F12) offers event 9004 to the player: its paper window opens in the middle of the
 # screen, its top button (the first action) at (512, 457); the click closes it, and the save below

@@ -8,6 +8,7 @@
 
 #include "country/LocalPlayer.h"
 
+class CKVEvent;
 class CStatementReader;
 class CScriptNode;
 
@@ -43,7 +44,7 @@ public:
     std::vector<std::string> lines;
 };
 
-class CLedger : public CPlayerLedger {
+class CLedgerWindow : public CPlayerLedger {
 public:
     static constexpr int32_t kPageCount = 41;
     static constexpr int32_t kHistoryPage = 40;
@@ -60,8 +61,21 @@ public:
      *  dropped; any other page is "unknown EYR page" and -2. */
     int32_t ReadEyrBlock(CStatementReader& reader) override;
 
+    // What the ledger's sidebar page hands on: the book draws and answers for itself.
+    /** The page is shown: the current ledger page comes back. */
+    virtual void RefillCurrentPage() { shown = true; }
+    /** The page is left. */
+    virtual void ClearCurrentPage() { shown = false; }
+    virtual int32_t HandleEvent(CKVEvent* event) { return (void)event, 0; }
+    virtual int32_t Draw(int32_t argument) { return (void)argument, 0; }
+    virtual const char* GetTooltipText1(int32_t px, int32_t py) { return (void)px, (void)py, nullptr; }
+    virtual const char* GetTooltipText2(int32_t px, int32_t py) { return (void)px, (void)py, nullptr; }
+
     bool hasPages = false;
     std::vector<std::unique_ptr<CLedgerPage>> pages;
+    /** Set while the ledger's page is the visible one. */
+    bool shown = false;
+    int32_t current_page = 0;
 };
 
 /** Registers the ledger's maker for the player's screen; done wherever the ledger is linked in, and

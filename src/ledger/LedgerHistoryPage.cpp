@@ -72,7 +72,7 @@ CScriptNode* CLedgerHistoryPage::WriteScript()
     return block;
 }
 
-void CLedger::CreateLedgerPages()
+void CLedgerWindow::CreateLedgerPages()
 {
     if (hasPages)
         return;
@@ -84,14 +84,14 @@ void CLedger::CreateLedgerPages()
     hasPages = true;
 }
 
-CLedgerPage* CLedger::GetLedgerPage(int32_t index) const
+CLedgerPage* CLedgerWindow::GetLedgerPage(int32_t index) const
 {
     if (index < 0 || index >= static_cast<int32_t>(pages.size()))
         return nullptr;
     return pages[static_cast<size_t>(index)].get();
 }
 
-void CLedger::AddHistoryLine(const char* text)
+void CLedgerWindow::AddHistoryLine(const char* text)
 {
     if (!hasPages)
         return;
@@ -99,7 +99,7 @@ void CLedger::AddHistoryLine(const char* text)
         page->AddLine(text);
 }
 
-CScriptNode* CLedger::WriteEyrBlock()
+CScriptNode* CLedgerWindow::WriteEyrBlock()
 {
     auto* block = new CBlockNode();
     CreateLedgerPages();
@@ -110,7 +110,7 @@ CScriptNode* CLedger::WriteEyrBlock()
     return block;
 }
 
-int32_t CLedger::ReadEyrBlock(CStatementReader& reader)
+int32_t CLedgerWindow::ReadEyrBlock(CStatementReader& reader)
 {
     CreateLedgerPages();
     for (;;) {
@@ -141,7 +141,7 @@ int32_t CLedger::ReadEyrBlock(CStatementReader& reader)
 
 void RegisterLedger()
 {
-    RegisterPlayerLedgerMaker([]() -> std::unique_ptr<CPlayerLedger> { return std::make_unique<CLedger>(); });
+    RegisterPlayerLedgerMaker([]() -> std::unique_ptr<CPlayerLedger> { return std::make_unique<CLedgerWindow>(); });
 }
 
 namespace {

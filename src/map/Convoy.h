@@ -34,6 +34,12 @@ public:
     bool HasNoRoute() const { return path.GetCount() < 2; }
     bool IsOnPath(int32_t provinceId) const { return path.Contains(provinceId); }
     int32_t GetTransportNeed() const;
+    /** The windows' name of the transport need. */
+    int32_t GetNeededTransports() const { return GetTransportNeed(); }
+    /** The end depot lacks nothing the convoy carries. */
+    bool IsNotNeeded() const { return IsDestinationSupplied(); }
+    /** Ours at the end, and supplies carried or oil from the capital's land. */
+    bool IsRouteValid() const { return IsOutbound(); }
     bool CanOperate() const;
     bool IsRouteBlocked() const;
     bool IsOutbound() const;

@@ -5,6 +5,8 @@
 #include "windows/events/DecisionsWindow.h"
 #include "windows/intelligence/IntelligenceWindow.h"
 #include "windows/units/BattleWindows.h"
+#include "windows/production/LedgerSidebarWindow.h"
+#include "windows/production/ProductionWindow.h"
 #include "windows/units/MissionSettingsWindow.h"
 #include "windows/units/MultipleUnitsWindow.h"
 #include "windows/units/ReorganisationWindow.h"
@@ -23,4 +25,6 @@ void RegisterWindowPages()
     RegisterMissionSettingsWindow();
     RegisterIntelligencePage();
     RegisterBattlePages();
+    RegisterProductionPage();
+    RegisterLedgerPage();
 }

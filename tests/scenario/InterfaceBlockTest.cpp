@@ -39,7 +39,7 @@ protected:
         MousePosition = CPoint{};
         plat::TakeShownMessageBoxes();
     }
-    CLedger& Ledger() { return static_cast<CLedger&>(*player->ledger); }
+    CLedgerWindow& Ledger() { return static_cast<CLedgerWindow&>(*player->ledger); }
     void TearDown() override
     {
         HumanCountry = nullptr;
@@ -188,8 +188,8 @@ TEST_F(InterfaceBlockTest, EyrHistoryRoundTripsAndOlderPagesAreReadPast)
                         "history = { name = \"The war begins\" name = \"Peace in the east\" } }"),
               0);
     ASSERT_TRUE(Ledger().hasPages);
-    ASSERT_EQ(Ledger().pages.size(), size_t(CLedger::kPageCount));
-    auto* page = dynamic_cast<CLedgerHistoryPage*>(Ledger().GetLedgerPage(CLedger::kHistoryPage));
+    ASSERT_EQ(Ledger().pages.size(), size_t(CLedgerWindow::kPageCount));
+    auto* page = dynamic_cast<CLedgerHistoryPage*>(Ledger().GetLedgerPage(CLedgerWindow::kHistoryPage));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->lines, (std::vector<std::string>{"The war begins", "Peace in the east"}));
 

@@ -159,6 +159,7 @@ std::vector<std::pair<const char*, const char*>> DiplomacyTextRows();
 std::vector<std::pair<const char*, const char*>> DealTextRows();
 std::vector<std::pair<const char*, const char*>> PoliticsTextRows();
 std::vector<std::pair<const char*, const char*>> IntelligenceTextRows();
+std::vector<std::pair<const char*, const char*>> ProductionTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> UnitGroupTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
@@ -227,6 +228,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : PoliticsTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : IntelligenceTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : ProductionTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MapOrderTextRows())
         texts += TextRow(key, text);

@@ -323,6 +323,7 @@ bool WritePoliticsPictures();
 bool WriteEventWindowPictures();
 bool WriteUnitGroupPictures();
 bool WriteIntelligencePictures();
+bool WriteProductionPictures();
 
 bool WritePictures()
 {
@@ -343,6 +344,7 @@ bool WritePictures()
     ok = WriteEventWindowPictures() && ok;
     ok = WriteUnitGroupPictures() && ok;
     ok = WriteIntelligencePictures() && ok;
+    ok = WriteProductionPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

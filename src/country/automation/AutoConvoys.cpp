@@ -148,26 +148,16 @@ bool AcAnyResourceConvoyFrom(const CGraphNode* node)
     return false;
 }
 
-// Counts work in 64 bits (pools and convoys from a file may be huge); an event carries at most
-// the largest i32.
 void AcPostShips(uint16_t type, const CConvoy* convoy, int64_t count)
 {
-    if (count <= 0)
-        return;
-    if (count > INT32_MAX)
-        count = INT32_MAX;
-    auto* request = new CKVEvent24B(type, kAllSubServersId);
-    request->SetIdAt14(convoy->GetId());
-    request->SetU32At20(static_cast<uint32_t>(count));
-    SendEventNowHostOrClient(request);
+    if (convoy->country)
+        convoy->country->SendConvoyShips(type, convoy->GetId(), count);
 }
 
 void AcPostCancel(const CConvoy* convoy)
 {
-    auto* request = new CKVEvent24B(_CKVEVT_CONVOY_CANCEL_, kAllSubServersId);
-    request->SetIdAt14(convoy->GetId());
-    request->SetU32At20(0);
-    QueueEventHostOrClient(request);
+    if (convoy->country)
+        convoy->country->SendConvoyCancel(convoy->GetId());
 }
 
 // Days as the loss rules count them: 30 to a month, 12 months to a year.

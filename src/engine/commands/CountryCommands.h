@@ -143,6 +143,16 @@ public:
     void SendCancelConstruction(const CObjectId& construction);
     void SendCreateConvoy(const CObjectId& convoy, uint32_t fromProvince, uint32_t toProvince, uint32_t a, uint32_t b,
                           uint8_t c, uint32_t countryA, uint32_t countryB);
+    /** A convoy request {convoy, u32 n} to every sub-server: ships (235 to 238), a cargo switch (322 to
+     *  326) or the cancel (327). The caller posts it. */
+    static CKVEvent* NewConvoyRequest(uint16_t type, const CObjectId& convoy, uint32_t n);
+    /** Ships added to or taken from a convoy (235 to 238), now on the host or sent to it; nothing for a
+     *  count of 0 or less, at most the largest i32. */
+    void SendConvoyShips(uint16_t type, const CObjectId& convoy, int64_t count);
+    /** A cargo kind on (1) or off (0): 322 oil, 323 metal, 324 rare materials, 325 energy, 326 supplies. */
+    void SendConvoyCargo(uint16_t type, const CObjectId& convoy, uint32_t on);
+    /** The convoy's end (327), queued for the host. */
+    void SendConvoyCancel(const CObjectId& convoy);
 
     // Diplomacy, alliances, war and peace.
     void SendDiplomaticAction(uint32_t code, uint32_t answer, uint32_t target, uint32_t a, uint32_t b,

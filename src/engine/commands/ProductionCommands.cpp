@@ -1,4 +1,5 @@
 // Orders of the production queue, research, the budget, constructions and convoys.
+#include <climits>
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "engine/commands/CountryCommands.h"
@@ -193,4 +194,35 @@ void CCountryCommands::SendCreateConvoy(const CObjectId& convoy, uint32_t fromPr
     path->SetId(14, convoy);
     path->SetU32(20, 1);
     QueueEventHostOrClient(path);
+}
+
+CKVEvent* CCountryCommands::NewConvoyRequest(uint16_t type, const CObjectId& convoy, uint32_t n)
+{
+    auto* request = new CKVEvent24B(type, kAllSubServersId);
+    request->SetIdAt14(convoy);
+    request->SetU32At20(n);
+    return request;
+}
+
+// Counts work in 64 bits (pools and convoys from a file may be huge); an event carries at most
+// the largest i32.
+void CCountryCommands::SendConvoyShips(uint16_t type, const CObjectId& convoy, int64_t count)
+{
+    if (type < _CKVEVT_ADD_ESCORTS_ || type > _CKVEVT_REM_TRANSPORTS_ || count <= 0)
+        return;
+    if (count > INT32_MAX)
+        count = INT32_MAX;
+    SendEventNowHostOrClient(NewConvoyRequest(type, convoy, static_cast<uint32_t>(count)));
+}
+
+void CCountryCommands::SendConvoyCargo(uint16_t type, const CObjectId& convoy, uint32_t on)
+{
+    if (type < _CKVEVT_CONVOY_TOGGLE_OIL_ || type > _CKVEVT_CONVOY_TOGGLE_SUPPLIES_)
+        return;
+    SendEventNowHostOrClient(NewConvoyRequest(type, convoy, on ? 1u : 0u));
+}
+
+void CCountryCommands::SendConvoyCancel(const CObjectId& convoy)
+{
+    QueueEventHostOrClient(NewConvoyRequest(_CKVEVT_CONVOY_CANCEL_, convoy, 0));
 }

@@ -431,7 +431,7 @@ void Convoy(CCommandRun& run, const CEventCommand& c)
                                          _CKVEVT_CONVOY_TOGGLE_ENERGY_, _CKVEVT_CONVOY_TOGGLE_RARE_MATERIALS_,
                                          _CKVEVT_CONVOY_TOGGLE_SUPPLIES_};
     for (int i = 0; i < 5; ++i)
-        run.QueueHostOrClient(IdWordEvent(kToggles[i], kAllSubServersId, convoy, (c.when >> i) & 1));
+        run.QueueHostOrClient(CCountryCommands::NewConvoyRequest(kToggles[i], convoy, uint32_t((c.when >> i) & 1)));
 }
 
 void FreeProduction(CCommandRun& run, const CEventCommand& c)

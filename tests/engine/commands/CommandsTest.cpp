@@ -412,6 +412,50 @@ TEST_F(CommandsTest, ConvoyCreationAndInvestmentFields)
     EXPECT_EQ(C(2).upgrading, 0.0f);
 }
 
+TEST_F(CommandsTest, ConvoyShipCargoAndCancelRequestsFromTheOneBuilder)
+{
+    const CObjectId convoy(4712, 61);
+    struct Case {
+        uint16_t type;
+        int64_t count;
+        uint32_t asked;  // 0: nothing is sent
+    };
+    // Ships now; a count of 0 or less sends nothing, a huge one is cut to the largest i32.
+    for (const Case& c : {Case{_CKVEVT_ADD_TRANSPORTS_, 2, 2}, Case{_CKVEVT_ADD_ESCORTS_, 5, 5},
+                          Case{_CKVEVT_REM_TRANSPORTS_, 10, 10}, Case{_CKVEVT_REM_ESCORTS_, 0, 0},
+                          Case{_CKVEVT_ADD_TRANSPORTS_, -3, 0}, Case{_CKVEVT_ADD_TRANSPORTS_, 1ll << 40, 0x7FFFFFFFu},
+                          Case{_CKVEVT_CONVOY_CANCEL_, 1, 0}}) {
+        Heard.clear();
+        C(2).SendConvoyShips(c.type, convoy, c.count);
+        Scheduler.RunDue();
+        if (c.asked == 0) {
+            EXPECT_TRUE(Heard.empty()) << c.type << " " << c.count;
+            continue;
+        }
+        ASSERT_EQ(Heard.size(), 1u) << c.type;
+        EXPECT_EQ(Heard[0].Type(), c.type);
+        EXPECT_EQ(Heard[0].Receiver(), kAllSubServersId);
+        ASSERT_EQ(Heard[0].data.size(), 24u);
+        EXPECT_EQ(Heard[0].Id(14), convoy);
+        EXPECT_EQ(Heard[0].U32(20), c.asked);
+    }
+    Heard.clear();
+    C(2).SendConvoyCargo(_CKVEVT_CONVOY_TOGGLE_SUPPLIES_, convoy, 7);
+    C(2).SendConvoyCargo(_CKVEVT_CONVOY_CANCEL_, convoy, 1);
+    ASSERT_EQ(Heard.size(), 1u) << "a cargo switch, sent now; 327 is no cargo kind";
+    EXPECT_EQ(Heard[0].Type(), _CKVEVT_CONVOY_TOGGLE_SUPPLIES_);
+    EXPECT_EQ(Heard[0].U32(20), 1u);
+    Heard.clear();
+    C(2).SendConvoyCancel(convoy);
+    EXPECT_TRUE(Heard.empty()) << "the cancel is queued";
+    Scheduler.RunDue();
+    ASSERT_EQ(Heard.size(), 1u);
+    EXPECT_EQ(Heard[0].Type(), _CKVEVT_CONVOY_CANCEL_);
+    EXPECT_EQ(Heard[0].data.size(), 24u);
+    EXPECT_EQ(Heard[0].Id(14), convoy);
+    EXPECT_EQ(Heard[0].U32(20), 0u);
+}
+
 TEST_F(CommandsTest, AClientSendsRequestsToTheHostOnly)
 {
     BecomeClient();

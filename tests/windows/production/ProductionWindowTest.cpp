@@ -1,0 +1,527 @@
+// The production page as a player reaches it: the button, the queue list and when it is rebuilt,
+// the rows' orders, the depot amounts, the unit orders and the budget sliders' balance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "core/DynamicReceiver.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "database/MiscConstants.h"
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "gamescreen/HumanCountry.h"
+#include "gamescreen/InterfaceButtonSet.h"
+#include "engine/NetworkEvent.h"
+#include "net/DirectPlaySession.h"
+#include "support/Heard.h"
+#include "support/SentMessages.h"
+#include "ui/Button.h"
+#include "ui/TextButton.h"
+#include "ui/input/Slider.h"
+#include "units/Development.h"
+#include "units/DivisionModel.h"
+#include "database/UnitDatabase.h"
+#include "windows/WindowsFixture.h"
+#include "windows/production/ProductionRows.h"
+#include "windows/production/ProductionWindow.h"
+
+namespace {
+
+using qvtest::CHeard;
+
+std::vector<CHeard> ProdRouted;
+std::vector<const CKVEvent*> ProdQueued;
+
+void KeepProdRouted(const CKVEvent& event)
+{
+    if (event.GetReceiver() != kSystemReceiverId)
+        ProdRouted.push_back(qvtest::HeardOf("routed", event));
+}
+void KeepProdQueued(CKVEvent* event) { ProdQueued.push_back(event); }
+
+/** What the player's machine sends while `act` runs, as a client: nothing is carried out here. */
+template <typename Act>
+std::vector<CHeard> ProdSentBy(Act act)
+{
+    qvtest::CSentMessagesSession client;
+    client.isOpen = 1;
+    client.isHost = 0;
+    CDirectPlaySession* saved = DirectPlaySession;
+    DirectPlaySession = &client;
+    ProdQueued.clear();
+    Scheduler.ForEach(KeepProdQueued);
+    const std::vector<const CKVEvent*> before = ProdQueued;
+    ProdRouted.clear();
+    RouteObserver = KeepProdRouted;
+    act();
+    RouteObserver = nullptr;
+    DirectPlaySession = saved;
+    std::vector<CHeard> sent = ProdRouted;
+    ProdQueued.clear();
+    Scheduler.ForEach(KeepProdQueued);
+    for (const CKVEvent* e : ProdQueued)
+        if (std::find(before.begin(), before.end(), e) == before.end() && e->GetReceiver() != kSystemReceiverId)
+            sent.push_back(qvtest::HeardOf("queued", *e));
+    return sent;
+}
+
+std::vector<CHeard> OfType(const std::vector<CHeard>& heard, uint16_t type)
+{
+    std::vector<CHeard> out;
+    for (const CHeard& h : heard)
+        if (h.Type() == type)
+            out.push_back(h);
+    return out;
+}
+
+/** Whether the host's intake takes the sent bytes from a player leading `country`. */
+bool IntakeTakesBytes(const std::vector<uint8_t>& block, int32_t country)
+{
+    std::vector<uint8_t> message(2 + block.size() + 3, 0);
+    const uint16_t length = static_cast<uint16_t>(block.size() + 2);
+    message[0] = static_cast<uint8_t>(length);
+    message[1] = static_cast<uint8_t>(length >> 8);
+    std::memcpy(message.data() + 2, block.data(), block.size());
+    CNetworkEvent form(message.data(), static_cast<uint32_t>(message.size()));
+    CKVEvent* made = CreateEventFromNetwork(form, CNetworkSender{false, country});
+    const bool taken = made != nullptr;
+    delete made;
+    return taken;
+}
+
+class ProductionWindowTest : public qvtest::WindowsFixture {
+protected:
+    void TearDown() override
+    {
+        GameConstants.economy.value[78] = savedLines;
+        WindowsFixture::TearDown();
+    }
+    CProductionWindow* OpenPage(CHumanCountry* human)
+    {
+        ClickInterfaceButton(human, BUTTON_VIEW_PROD);
+        MoveMouseTo(10, 740);
+        Turns(1);
+        return dynamic_cast<CProductionWindow*>(ShownPage(human));
+    }
+    static std::vector<CObjectId> RowIds(const CProductionWindow& page)
+    {
+        std::vector<CObjectId> ids;
+        for (auto* n = page.queue_list->head; n; n = n->next)
+            ids.push_back(static_cast<CDevelopmentRow*>(n->value)->item_id);
+        return ids;
+    }
+    static std::vector<CObjectId> UnfinishedIds(const CCountry& c)
+    {
+        std::vector<CObjectId> ids;
+        for (auto* n = c.production_queue.head; n; n = n->next)
+            if (n->value && !n->removed && !n->value->IsFinished())
+                ids.push_back(n->value->GetId());
+        return ids;
+    }
+    void ClickButton(const CButton* b, bool shift = false, bool ctrl = false)
+    {
+        ClickWith(b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2, shift, ctrl);
+    }
+    /** A click on an empty part of the panel first, so that two clicks on one box are no double click. */
+    void ClickBox(const CButton* b)
+    {
+        ClickAt(450, 600, true);
+        ClickButton(b);
+    }
+    float savedLines = GameConstants.economy.value[78];
+};
+
+TEST(ProductionRowRules, LightsStepsAndDepotAmounts)
+{
+    struct Light {
+        float rate;
+        int32_t light;
+    };
+    for (const Light& l : {Light{1.0f, 0}, Light{1.5f, 0}, Light{0.995f, 1}, Light{0.0006f, 1}, Light{0.0005f, 2},
+                           Light{0.0f, 2}})
+        EXPECT_EQ(ProductionLight(l.rate), l.light) << l.rate;
+    EXPECT_EQ(LineStep(false, false), 1);
+    EXPECT_EQ(LineStep(true, false), 5);
+    EXPECT_EQ(LineStep(false, true), 10);
+    EXPECT_EQ(LineStep(true, true), 99);
+    struct Amount {
+        float amount;
+        const char* text;
+    };
+    for (const Amount& a : {Amount{0.0f, "0"}, Amount{9999.0f, "9999"}, Amount{10000.0f, "10K"},
+                            Amount{12600.0f, "13K"}, Amount{12400.0f, "12K"}}) {
+        char text[32];
+        FormatDepotAmount(text, sizeof text, a.amount);
+        EXPECT_STREQ(text, a.text) << a.amount;
+    }
+}
+
+TEST_F(ProductionWindowTest, TheButtonOpensPage15WithTheUnfinishedItemsInQueueOrder)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr) << "the production button shows page 15";
+    EXPECT_EQ(human->sidebar_page, 15u);
+    ASSERT_FALSE(UnfinishedIds(*human).empty()) << "the sample queues U00's orders";
+    EXPECT_EQ(RowIds(*page), UnfinishedIds(*human));
+    ASSERT_NE(page->depot_list->head, nullptr);
+    EXPECT_EQ(static_cast<CDepotRow*>(page->depot_list->head->value)->province_id,
+              uint32_t(human->GetEffectiveCapitalId()))
+        << "the capital heads the depots";
+    ExpectWindowFrame("windows-production-queue.png");
+
+    // The refill rules: a finished item leaves at the next event, a new one comes, a reorder of
+    // equal count keeps the rows until the page is told.
+    CDevelopment* first = human->production_queue.head->value;
+    const int32_t savedDone = first->done;
+    first->done = first->size;
+    Turns(1);
+    EXPECT_EQ(RowIds(*page), UnfinishedIds(*human)) << "a finished item is never listed";
+    first->done = savedDone;
+    Turns(1);
+    EXPECT_EQ(RowIds(*page), UnfinishedIds(*human)) << "an unfinished count that differs rebuilds the list";
+    // A reorder of the same items: the rows follow at the next event.
+    auto* moved = human->production_queue.head;
+    CDevelopment* head = moved->value;
+    human->production_queue.RemoveNode(moved);
+    human->production_queue.AddTail(head);
+    Turns(1);
+    EXPECT_EQ(RowIds(*page), UnfinishedIds(*human));
+}
+
+TEST_F(ProductionWindowTest, TheUnitPanelComposesADivisionWithItsBrigade)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    ClickButton(page->large_plates[0]);
+    MoveMouseTo(10, 740);
+    Turns(1);
+    ASSERT_TRUE(page->unit_panel);
+    std::vector<int32_t> boxes;
+    for (int32_t t = 1; t < CProductionWindow::kBrigadeSlots; ++t)
+        if (page->brigade_boxes[t] && page->brigade_boxes[t]->x > -1000)
+            boxes.push_back(t);
+    ASSERT_GE(boxes.size(), 2u) << "the sample's land divisions take artillery, anti-tank or engineers";
+    const uint32_t dt = uint32_t(page->division_type);
+    ASSERT_EQ(MaxAllowedBrigades[dt], 2) << "the sample's infantry takes two brigades";
+    // With one slot a ticked box leaves the other unusable until it is unticked.
+    MaxAllowedBrigades[dt] = 1;
+    ClickBox(page->brigade_boxes[boxes[1]]);
+    Turns(1);
+    EXPECT_TRUE(page->ticked_by_type[boxes[1]]);
+    EXPECT_TRUE(page->brigade_boxes[boxes[0]]->disabled);
+    EXPECT_FALSE(page->brigade_boxes[boxes[1]]->disabled) << "a ticked box stays usable";
+    ClickBox(page->brigade_boxes[boxes[1]]);
+    Turns(1);
+    EXPECT_FALSE(page->ticked_by_type[boxes[1]]);
+    EXPECT_FALSE(page->brigade_boxes[boxes[0]]->disabled);
+    MaxAllowedBrigades[dt] = 2;
+    // Ticked in falling order: the order names them rising.
+    ClickBox(page->brigade_boxes[boxes[1]]);
+    Turns(1);
+    ClickBox(page->brigade_boxes[boxes[0]]);
+    Turns(1);
+    ASSERT_TRUE(page->ticked_by_type[boxes[0]] && page->ticked_by_type[boxes[1]]);
+    ExpectWindowFrame("windows-production-unit-panel.png");
+
+    // Days and daily IC: the slower part sets the time and the whole cost is spread over it.
+    const uint32_t b0 = uint32_t(boxes[0]), b1 = uint32_t(boxes[1]);
+    const int32_t m0 = human->GetLatestBrigadeModel(b0), m1 = human->GetLatestBrigadeModel(b1);
+    page->UpdateUnitOrder();
+    const int32_t td = human->GetDivisionBuildTime(dt, 0, page->model, 0, 1);
+    const int32_t t0 = human->GetBrigadeBuildTime(b0, m0, 1), t1 = human->GetBrigadeBuildTime(b1, m1, 1);
+    const float dic = human->GetDivisionCostRate(dt, 0, page->model, 0);
+    const float brigades = human->GetBrigadeProductionCost(b0, m0) * float(t0) +
+                           human->GetBrigadeProductionCost(b1, m1) * float(t1);
+    const int32_t tmax = std::max(t0, t1);
+    EXPECT_EQ(page->days, std::max(td, tmax));
+    if (td < tmax)
+        EXPECT_FLOAT_EQ(page->daily_ic, (dic * float(td) + brigades) / float(tmax));
+    else
+        EXPECT_FLOAT_EQ(page->daily_ic, dic + brigades / float(td));
+    EXPECT_FLOAT_EQ(page->unit_manpower, human->GetDivisionManpower(dt, 0, page->model, 0) +
+                                             human->GetBrigadeManpower(b0, m0) + human->GetBrigadeManpower(b1, m1));
+
+    const std::vector<CHeard> sent = OfType(ProdSentBy([&] { ClickButton(page->start_button); }), 315);
+    ASSERT_EQ(sent.size(), 1u);
+    const CHeard& order = sent[0];
+    EXPECT_EQ(order.Receiver(), CObjectId(2, 6));
+    EXPECT_EQ(order.U8(26), uint8_t(dt));
+    EXPECT_EQ(order.U8(27), uint8_t(b0)) << "the lower type in the first slot";
+    EXPECT_EQ(order.U8(28), uint8_t(b1));
+    for (int32_t i = 1; i < 4; ++i)
+        EXPECT_EQ(order.U8(28 + i), 0) << i;
+    EXPECT_EQ(order.U8(98), uint8_t(page->model));
+    EXPECT_EQ(order.U8(99), uint8_t(m0));
+    EXPECT_EQ(order.U8(100), uint8_t(m1));
+    EXPECT_EQ(order.U8(104), 1);
+    EXPECT_NE(order.U8(34), 0) << "a single division is named";
+    EXPECT_FLOAT_EQ(order.F32(110), page->daily_ic);
+    EXPECT_EQ(order.U32(118), 0u) << "a division";
+}
+
+TEST_F(ProductionWindowTest, ABuildTimeOfNoDaysOrdersOneDay)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    ClickButton(page->large_plates[0]);
+    Turns(1);
+    auto* row = dynamic_cast<CModelRow*>(page->model_list->selected);
+    ASSERT_NE(row, nullptr);
+    CDivisionModel* record = human->GetDivisionModelRecord(uint32_t(row->type), int16_t(row->model));
+    ASSERT_NE(record, nullptr);
+    const int32_t saved = record->build_time;
+    record->build_time = 0;
+    CDivisionModel* mods = human->GetDivisionTypeModifiers(uint32_t(row->type));
+    const int32_t savedMods = mods ? mods->build_time : 0;
+    if (mods)
+        mods->build_time = 0;
+    page->UpdateUnitOrder();
+    EXPECT_TRUE(std::isfinite(page->daily_ic));
+    const std::vector<CHeard> sent = OfType(ProdSentBy([&] { ClickButton(page->start_button); }), 315);
+    record->build_time = saved;
+    if (mods)
+        mods->build_time = savedMods;
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].U32(106), 1u) << "no days count as one";
+}
+
+TEST_F(ProductionWindowTest, QueueRowOrdersGoToTheHost)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->queue_list->head, nullptr);
+    auto* row = static_cast<CDevelopmentRow*>(page->queue_list->head->value);
+    const CObjectId item = row->item_id;
+    struct Prio {
+        CButton* button;
+        int32_t shift;
+    };
+    // Up on the first row still asks: the host leaves the queue as it is.
+    for (const Prio& p : {Prio{row->prio_up, 1}, Prio{row->prio_top, 999}, Prio{row->prio_down, -1},
+                          Prio{row->prio_bottom, -999}}) {
+        const std::vector<CHeard> sent = OfType(ProdSentBy([&] { ClickButton(p.button); }), 387);
+        ASSERT_EQ(sent.size(), 1u) << p.shift;
+        EXPECT_EQ(sent[0].Receiver(), CObjectId(2, 6));
+        EXPECT_EQ(sent[0].data.size(), 24u);
+        EXPECT_EQ(sent[0].Id(14), item);
+        EXPECT_EQ(sent[0].I32(20), p.shift);
+        row = static_cast<CDevelopmentRow*>(page->queue_list->head->value);
+    }
+    // Cancel asks first; the answer sends 317 for the item.
+    row = static_cast<CDevelopmentRow*>(page->queue_list->head->value);
+    const CObjectId cancelled = row->item_id;
+    EXPECT_TRUE(OfType(ProdSentBy([&] { ClickButton(row->cancel_button); }), 317).empty()) << "the box asks first";
+    const std::vector<CHeard> cancel = OfType(ProdSentBy([&] { human->OnConfirmed(3); }), 317);
+    ASSERT_EQ(cancel.size(), 1u);
+    EXPECT_EQ(cancel[0].Id(14), cancelled);
+}
+
+TEST_F(ProductionWindowTest, LineButtonsStepBySizeWithinDoneAndNinetyNine)
+{
+    GameConstants.economy.value[78] = 1.0f;
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    CDevelopment* item = nullptr;
+    for (auto* n = human->production_queue.head; n && !item; n = n->next)
+        if (n->value && !n->value->IsFinished() && (n->value->IsDivisionOrder() || n->value->IsBrigadeOrder()))
+            item = n->value;
+    ASSERT_NE(item, nullptr) << "the sample queues a division";
+    struct Case {
+        int32_t size, done;
+        bool plus, shift, ctrl;
+        int32_t asked;
+    };
+    const Case cases[] = {{95, 0, true, true, true, 99}, {8, 6, false, true, false, 7}, {10, 0, true, false, true, 20},
+                          {10, 0, false, false, false, 9}, {50, 3, false, true, true, 4}};
+    for (const Case& c : cases) {
+        item->size = c.size;
+        item->done = c.done;
+        page->RefillQueueList();
+        Turns(1);
+        CDevelopmentRow* row = nullptr;
+        for (auto* n = page->queue_list->head; n; n = n->next)
+            if (static_cast<CDevelopmentRow*>(n->value)->item_id == item->GetId())
+                row = static_cast<CDevelopmentRow*>(n->value);
+        ASSERT_NE(row, nullptr);
+        const std::vector<CHeard> sent =
+            OfType(ProdSentBy([&] { ClickButton(c.plus ? row->line_plus : row->line_minus, c.shift, c.ctrl); }), 388);
+        ASSERT_EQ(sent.size(), 1u) << c.size << " " << c.done;
+        EXPECT_EQ(sent[0].data.size(), 30u);
+        EXPECT_EQ(sent[0].Id(14), item->GetId());
+        EXPECT_EQ(sent[0].I32(20), c.asked) << c.size << " " << c.done;
+    }
+}
+
+TEST_F(ProductionWindowTest, RunsOfADivisionSendOneOrderEach)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->large_plates[0]->disabled) << "U00 may build land divisions";
+    ClickButton(page->large_plates[0]);
+    Turns(1);
+    ASSERT_TRUE(page->unit_panel);
+    ASSERT_NE(page->model_list->selected, nullptr) << "the first model is chosen";
+    ClickButton(page->count_plus, true, false);
+    EXPECT_EQ(page->count, 6) << "Shift adds 5";
+    ClickButton(page->count_minus);
+    ClickButton(page->runs_plus);
+    ClickButton(page->runs_plus);
+    EXPECT_EQ(page->count, 5);
+    EXPECT_EQ(page->runs, 3);
+    page->UpdateUnitOrder();
+    const std::vector<CHeard> sent = OfType(ProdSentBy([&] { ClickButton(page->start_button); }), 315);
+    ASSERT_EQ(sent.size(), 3u) << "one order per run";
+    std::vector<uint32_t> ids;
+    for (const CHeard& h : sent) {
+        EXPECT_EQ(h.U8(104), 5) << "each of count 5";
+        EXPECT_EQ(h.U8(34), 0) << "no name for a count above 1";
+        EXPECT_EQ(h.U16(32), uint16_t(human->GetEffectiveCapitalId()));
+        EXPECT_EQ(h.U32(106), uint32_t(std::max(1, page->days)));
+        EXPECT_EQ(h.Id(14), human->GetId());
+        const uint32_t id = h.Id(20).id;
+        ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end()) << "a fresh id each";
+    EXPECT_TRUE(page->queue_panel) << "Start shows the queue again";
+
+    // Ctrl and Shift set the limits.
+    ClickButton(page->large_plates[0]);
+    Turns(1);
+    ClickButton(page->count_plus, true, true);
+    EXPECT_EQ(page->count, 99);
+    ClickButton(page->count_minus, true, true);
+    EXPECT_EQ(page->count, 1);
+    const std::vector<CHeard> one = OfType(ProdSentBy([&] { ClickButton(page->start_button); }), 315);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NE(one[0].U8(34), 0) << "a single division gets a name";
+}
+
+TEST_F(ProductionWindowTest, SlidersKeepTheSumAndLockedSharesStay)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const float start[5] = {400.0f, 250.0f, 150.0f, 120.0f, 80.0f};
+    auto set = [&] {
+        for (int32_t i = 0; i < 5; ++i) {
+            page->sliders[i]->value = start[i];
+            page->sliders[i]->knob->Enable();
+        }
+    };
+    set();
+    const bool none[5] = {};
+    bool moved[5] = {false, true, false, false, false};
+    page->sliders[1]->value += 100.0f;
+    page->BalanceSliders(moved, none);
+    EXPECT_FLOAT_EQ(page->sliders[0]->value, 380.0f);
+    EXPECT_FLOAT_EQ(page->sliders[1]->value, 330.0f) << "raised by 100, 20 taken back";
+    EXPECT_FLOAT_EQ(page->sliders[2]->value, 130.0f);
+    EXPECT_FLOAT_EQ(page->sliders[3]->value, 100.0f);
+    EXPECT_FLOAT_EQ(page->sliders[4]->value, 60.0f);
+
+    // With the four others locked the moved one takes the remainder back.
+    set();
+    for (int32_t i : {0, 2, 3, 4})
+        page->sliders[i]->DisableKnob();
+    page->sliders[1]->value += 100.0f;
+    page->BalanceSliders(moved, none);
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(page->sliders[i]->value, start[i]) << i;
+
+    // Seeded moves of any slider, some locked: the sum stays 1000 and locked shares never move.
+    set();
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    page->sliders[3]->DisableKnob();
+    for (int32_t k = 0; k < 200; ++k) {
+        const int32_t i = int32_t(next() % 5);
+        bool m[5] = {};
+        m[i] = true;
+        const float lockedBefore = page->sliders[3]->value;
+        page->sliders[i]->value = std::clamp(page->sliders[i]->value + float(int32_t(next() % 401) - 200), 0.0f,
+                                             1000.0f);
+        if (page->sliders[i]->knob->IsLocked())
+            page->sliders[i]->value = lockedBefore;
+        page->BalanceSliders(m, none);
+        float sum = 0.0f;
+        for (CSlider* s : page->sliders)
+            sum += s->value;
+        ASSERT_NEAR(sum, 1000.0f, 1e-3f) << k;
+        ASSERT_FLOAT_EQ(page->sliders[3]->value, lockedBefore) << k;
+    }
+
+    // The budget leaves in the request's order: consumer goods, production at +22, supplies at +26.
+    set();
+    const std::vector<CHeard> sent = OfType(ProdSentBy([&] { page->SendBudget(); }), 154);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].U32(14), human->GetIndex());
+    EXPECT_FLOAT_EQ(sent[0].F32(18), 0.4f);
+    EXPECT_FLOAT_EQ(sent[0].F32(22), 0.25f);
+    EXPECT_FLOAT_EQ(sent[0].F32(26), 0.15f);
+    EXPECT_FLOAT_EQ(sent[0].F32(30), 0.12f);
+    EXPECT_FLOAT_EQ(sent[0].F32(34), 0.08f);
+    // Leaving the page sends it too.
+    const std::vector<CHeard> left = OfType(ProdSentBy([&] { human->ShowSidebarWindow(4); }), 154);
+    EXPECT_EQ(left.size(), 1u);
+}
+
+TEST_F(ProductionWindowTest, TheDayEventSendsAMovedBudgetAndAnotherPlayersOrdersAreRefused)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    // A moved slider waits for the day event; other events send nothing.
+    ClickButton(page->sliders[1]->right_end);
+    EXPECT_TRUE(page->budget_changed);
+    CKVEvent24 tick(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId);
+    EXPECT_TRUE(OfType(ProdSentBy([&] { page->HandleEvent(&tick); }), 154).empty());
+    CKVEvent24 day(_CKVEVT_TIMER_DAY_, kSystemReceiverId);
+    const std::vector<CHeard> budget = OfType(ProdSentBy([&] { page->HandleEvent(&day); }), 154);
+    ASSERT_EQ(budget.size(), 1u);
+    EXPECT_FALSE(page->budget_changed);
+    float sum = 0.0f;
+    for (int at : {18, 22, 26, 30, 34})
+        sum += budget[0].F32(at);
+    EXPECT_NEAR(sum, 1.0f, 1e-4f);
+    EXPECT_TRUE(OfType(ProdSentBy([&] { page->HandleEvent(&day); }), 154).empty()) << "sent once";
+
+    // The page's orders as the host's intake sees them: taken from U00's player, refused from another.
+    auto* row = static_cast<CDevelopmentRow*>(page->queue_list->head->value);
+    std::vector<CHeard> orders = OfType(ProdSentBy([&] { ClickButton(row->prio_down); }), 387);
+    ClickButton(page->large_plates[0]);
+    Turns(1);
+    for (const CHeard& h : OfType(ProdSentBy([&] { ClickButton(page->start_button); }), 315))
+        orders.push_back(h);
+    orders.push_back(budget[0]);
+    ASSERT_EQ(orders.size(), 3u);
+    const int32_t other = int32_t(GetCountryIdByTag("U01"));
+    for (const CHeard& h : orders) {
+        EXPECT_TRUE(IntakeTakesBytes(h.data, int32_t(human->GetIndex()))) << h.Type();
+        EXPECT_FALSE(IntakeTakesBytes(h.data, other)) << h.Type();
+    }
+}
+
+}  // namespace
