@@ -797,6 +797,16 @@ TEST_F(UnitPageTest, SupplyLineArrivalFleetScreeningAndThePlatesEquipment)
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(std::string(tip), strength + equipment);
     GameConstants.mod.on2[7] = level;
+    // The details icon, shown with the attribute texts, gives the controller's details of the division.
+    ASSERT_NE(GameSettings, nullptr);
+    const int32_t details = GameSettings->GetWord(kUserConfigAttributeTextOffset);
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, 1);
+    Turns(1);
+    tip = plate->GetTooltipText1(plate->x + 73, plate->y + 36);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(std::string(tip), d->GetController()->GetDivisionTooltip(d, 2));
+    EXPECT_NE(std::string(tip), "");
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, details);
 
     // The fleet's screening on page 5: a fleet without capital ships is fully screened.
     human->DeselectAll();
