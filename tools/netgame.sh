@@ -18,7 +18,8 @@
 # NETGAME_VARIANT=diplomacypage checks the slider and the war the players' --input give.
 # NETGAME_VARIANT=peace checks the province the host's --input offered U07 for peace (see below).
 # NETGAME_VARIANT=proposals checks the deal the players' --input make and accept.
-# NETGAME_VARIANT=unitpage checks the reorganisation the host's --input gives on pages 6 and 7.
+# NETGAME_VARIANT=unitpage checks the reorganisation the host's --input gives on pages 6 and 7 and the
+# client's rename, split and offensive on page 5.
 # NETGAME_VARIANT=intelligence gives U01 money and checks the default spy entry the client's
 # --input sends.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
@@ -379,6 +380,17 @@ if [ "${NETGAME_VARIANT:-}" = unitpage ]; then
   done
   grep -q "headless input: the scenario's information box pressed" "$work/host/savedebug.txt" ||
     fail "the host's hand did not reach its game screen"
+  # The client's page 5: the Danish Army renamed "Danish Guard" with both divisions on the offensive,
+  # and the empty army its reorganise button split off beside it in Denmark.
+  for side in host client; do
+    awk '$0 == "\t\tname = \"Danish Guard\" " { on = 1; next } on && /^\t\tname = / { exit }
+         on && /^\t\t\toffensive = \{ year = 1936 / { n++ } END { exit n != 2 }' "$work/$side/mp" ||
+      fail "the $side's save lacks the Danish Guard with its two divisions on the offensive"
+    awk '/^\ttag = / { u01 = ($0 == "\ttag = U01 ") } u01 && /^\tlandunit = \{ $/ { start = NR; divisions = 0 }
+         u01 && start && /^\t\tdivision = \{ $/ { divisions++ } u01 && start && /^\t\tlocation = 7 $/ { at7 = 1 }
+         u01 && start && /^\t\t\} $/ { if (at7 && !divisions) found = 1; start = 0; at7 = 0 } END { exit !found }' "$work/$side/mp" ||
+      fail "the $side's save lacks the empty army split off in Denmark"
+  done
 fi
 # NETGAME_VARIANT=intelligence: U01's default spy entry (priority 1) is in both saves.
 if [ "${NETGAME_VARIANT:-}" = intelligence ]; then

@@ -16,6 +16,7 @@
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
 #include "units/DivisionModel.h"
+#include "units/EquipmentListText.h"
 #include "units/Unit.h"
 
 int32_t RoundStochastically(float x)
@@ -319,6 +320,20 @@ float CDivision::GetStrengthFactor() const
 }
 
 bool CDivision::IsOnOffensive() const { return offensive_until.IsAfter(Today()); }
+
+const char* CDivision::GetEquipmentListText() const
+{
+    if (!GameConstants.mod.on2[7])
+        return "";
+    EquipmentListBrigade brigades[5];
+    for (int32_t slot = 0; slot < 5 && slot < kBrigadeSlotCount; ++slot)
+        if (brigade_types[slot] > 0) {
+            brigades[slot].type = brigade_types[slot];
+            brigades[slot].model = brigade_models[slot];
+        }
+    const char* text = GetModelEquipmentListText(type, model, strength, brigades);
+    return text ? text : "";
+}
 
 int32_t CDivision::GetArmourClass() const
 {

@@ -170,6 +170,9 @@ public:
     bool RollHit(float value);
     virtual float GetStrengthFactor() const;
     bool IsOnOffensive() const;
+    /** The equipment lines of the division as it stands, in the player's report style; empty unless
+     *  the game's detail level shows equipment (2 or more). */
+    const char* GetEquipmentListText() const;
     int32_t GetArmourClass() const;
     int32_t GetNavalRole() const;
     int32_t GetShipSizeClass() const;

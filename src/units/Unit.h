@@ -302,6 +302,9 @@ public:
     bool IsNextStepDue() const;
     uint32_t GetNextProvince() const { return movePath.head ? movePath.head->value : 0; }
     uint32_t GetDestination() const { return movePath.tail ? movePath.tail->value : province; }
+    /** The date the moving unit reaches the end of its path: the running step's date, then each
+     *  later step's travel time. */
+    void GetArrivalDate(CGameDate& out);
     /** The step event goes to the null receiver: it reaches nobody. */
     void CancelPendingStep();
     /** Makes `step` the one event watching `pendingMoveEvent`. A replaced event stops watching too:

@@ -1,6 +1,7 @@
 // The hourly update of a map unit: transport capacity, stranded and beaten armies, step costs,
 // organisation, the daily step, retreat, exile and forbidden ground. The host decides through
 // events, so a unit the host condemned still runs the rest of its hour.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -489,4 +490,17 @@ uint32_t CUnit::FindNearestOwnAirBase() const
         }
     }
     return best;
+}
+
+void CUnit::GetArrivalDate(CGameDate& out)
+{
+    out = nextStepDate;
+    CUnitPathFinder finder;
+    for (CLinkedListNode<uint32_t>* n = movePath.head; n && n->next; n = n->next) {
+        CProvince* from = HourProvince(n->value);
+        CProvince* to = HourProvince(n->next->value);
+        if (!from || !to)
+            break;
+        out.AddHours(std::max(1, finder.GetTravelTime(this, from, to)));
+    }
 }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+std::string UnitPageUiPriority(const std::string& type);
+
 namespace {
 
 const char* const kDivisions[] = {
@@ -464,7 +466,7 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
     for (int t = 0; t < kDivisionCount; ++t) {
         const bool produced = t == 0 || t == 5 || t == 13 || t == 25 || t == 30;
         types += std::string(kDivisions[t]) + " = {\n\ttype = " + kDivisions[BaseType(t)] + "\n\tsprite = " + kSprites[t] +
-                 "\n\tlist_prio = " + Num(t) + "\n\tgfx_prio = " + Num(t) + "\n\tvalue = " + kValues[t] +
+                 "\n\tlist_prio = " + Num(t) + "\n\tgfx_prio = " + Num(t) + UnitPageUiPriority(kDivisions[t]) + "\n\tvalue = " + kValues[t] +
                  "\n\tproduction = " + (produced ? "yes" : "no") +
                  (Transmute(t) >= 0 ? std::string("\n\ttransmute = ") + kDivisions[Transmute(t)] : std::string()) +
                  // The garrison names itself its class's representative: the type built for the class.

@@ -675,10 +675,11 @@ int32_t CUnitInfoWindow::Draw(int32_t argument)
     if (bold)
         if (const char* status = GetMissionStatusText(unit->mission, *unit))
             bold->DrawText(status, 74, 172, back, black, &clip);
-    // The next step's date: a path's later steps are dated only as they start.
     if (regular && unit->IsMoving() && battles->IsEmpty() && !unit->currentCombat && unit->nextStepDate.year > 0) {
+        CGameDate arrival;
+        unit->GetArrivalDate(arrival);
         char date[64];
-        FormatGameDateAlt(date, unit->nextStepDate);
+        FormatGameDateAlt(date, arrival);
         FormatText(text, sizeof text, TextDB.GetText("UIW_ETA"), date);
         regular->DrawTextRight(text, 232, 204, back, black);
     }
@@ -700,17 +701,7 @@ int32_t CUnitInfoWindow::Draw(int32_t argument)
     Place(reinforce_icon_, ix, 192, unit->can_reinforce == 0);
     Place(upgrade_icon_, ix, 192, unit->can_upgrade == 0);
     if (regular) {
-        CProvince* at = unit->GetProvince();
-        if (unit->IsLandUnit())
-            std::snprintf(text, sizeof text, "%s", unit->IsInSupply() ? TextDB.GetText("SUPPLIED") : TextDB.GetText("SUPPLY_OUT"));
-        else {
-            CProvince* base = unit->base ? GetProvince(unit->base) : nullptr;
-            if (base && (unit->IsAirUnit() || base->GetNavalBase()))
-                FormatText(text, sizeof text, TextDB.GetText(unit->IsAirUnit() ? "UNITBASED" : "BASED_IN"), base->GetName());
-            else
-                std::snprintf(text, sizeof text, "%s", TextDB.GetText("SUPPLY_OUT"));
-        }
-        (void)at;
+        SupplyLine(*unit, text, sizeof text);
         regular->DrawTextRight(text, 238, 216, back, black);
     }
     // The lists: two or more battles push the plates down.
@@ -810,6 +801,31 @@ int32_t CUnitInfoWindow::Draw(int32_t argument)
     return 0;
 }
 
+void CUnitInfoWindow::SupplyLine(CUnit& unit, char* out, size_t size)
+{
+    std::snprintf(out, size, "%s", TextDB.GetText("SUPPLY_OUT"));
+    if (unit.IsLandUnit()) {
+        const CProvince* at = unit.province > 0 ? unit.GetProvince() : nullptr;
+        const int32_t entry = at ? at->GetSupplyEntryProvince(unit.GetOwner()) : -1;
+        if (entry > 0 && IsValidProvinceId(entry))
+            FormatText(out, size, TextDB.GetText("SUPPLIED_FROM"), GetProvince(uint32_t(entry))->GetName());
+        return;
+    }
+    CProvince* base = unit.base ? GetProvince(unit.base) : nullptr;
+    char where[128];
+    char range[64];
+    if (CAirUnit* air = unit.AsAirUnit()) {
+        FormatText(where, sizeof where, TextDB.GetText("UNITBASED"), base ? base->GetName() : "");
+        FormatText(range, sizeof range, TextDB.GetText("UNITRANGE"), double(air->GetRange()) * 100.0);
+    } else if (CNavalUnit* fleet = unit.AsNavalUnit(); fleet && base && base->GetNavalBase()) {
+        FormatText(where, sizeof where, TextDB.GetText("BASED_IN"), base->GetName());
+        FormatText(range, sizeof range, TextDB.GetText("UNITRANGE"), double(fleet->GetRange(1)) * 100.0);
+    } else {
+        return;
+    }
+    std::snprintf(out, size, "%s %s", where, range);
+}
+
 const char* CUnitInfoWindow::OffensiveAnalysis()
 {
     CCountry* country = owner;
@@ -858,6 +874,14 @@ const char* CUnitInfoWindow::GetTooltipText1(int32_t px, int32_t py)
     if (PageInRect(supply_rect_, px, py))
         return unit->GetSupplyEfficiencyText();
     CNavalUnit* fleet = unit->AsNavalUnit();
+    if (fleet && PageInRect(composition_rect_, px, py)) {
+        CUnitList alone;
+        alone.AddTail(fleet);
+        FormatText(PageTipText, sizeof PageTipText, TextDB.GetText("FLEET_COMPOSITION_IRO"),
+                   double(alone.GetScreeningRatio()) * 100.0);
+        alone.RemoveAll();
+        return PageTipText;
+    }
     if (fleet && PageInRect(transport_rect_, px, py)) {
         FormatText(PageTipText, sizeof PageTipText, TextDB.GetText("TC_IRO_INFO"), fleet->CountTransportedDivisions(),
                    fleet->CountTransports());

@@ -47,6 +47,8 @@ public:
     void RebuildBattlePlates();
     /** The offensive's detail text for the player's selection (also when the button is enabled). */
     const char* OffensiveAnalysis();
+    /** The supply line of the page: where a land unit draws supply from, an air unit or fleet its base and range. */
+    static void SupplyLine(CUnit& unit, char* out, size_t size);
 
     CListBox* plates = nullptr;
     CListBox* battles = nullptr;

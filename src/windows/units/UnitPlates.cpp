@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "combat/Combat.h"
@@ -129,6 +130,27 @@ void FormatPlateStrength(float strength, float maxStrength, char* out, size_t si
     if (maxStrength != 100.0f)
         std::snprintf(maximum, sizeof maximum, "/%.0f", double(maxStrength));
     std::snprintf(out, size, "%s : %.0f%s", TextDB.GetText("UIW_STRENGTH"), double(strength), maximum);
+}
+
+// What a text has room for after its end.
+size_t PlateRoomAfter(const char* buffer, size_t size)
+{
+    const size_t used = std::strlen(buffer);
+    return used < size ? size - used : 0;
+}
+
+// "  (12.50\%)" after a text while an upgrade is under way; the backslash is the texts' own.
+void PlateAppendUpgrade(char* buffer, size_t size, float progress)
+{
+    if (progress > 0.0f && PlateRoomAfter(buffer, size) > 1)
+        std::snprintf(buffer + std::strlen(buffer), PlateRoomAfter(buffer, size), "  (%.2f\\%%)", double(progress) * 100.0);
+}
+
+// The division's equipment lines after a text, while the game shows equipment.
+void PlateAppendEquipment(char* buffer, size_t size, const CDivision& d)
+{
+    if (GameConstants.mod.on2[7] && PlateRoomAfter(buffer, size) > 1)
+        std::snprintf(buffer + std::strlen(buffer), PlateRoomAfter(buffer, size), "%s", d.GetEquipmentListText());
 }
 
 bool BattleMissionFrame(int32_t battleKind, int32_t missionKind, int32_t& frame)
@@ -359,12 +381,23 @@ const char* CUnitPlate::GetTooltipText1(int32_t px, int32_t py)
             const char* model = controller ? controller->GetBrigadeModelName(uint32_t(type), int16_t(d->brigade_models[i])) : "";
             std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s\n%s (%s-%d)", GetBrigadeTypeShortDesc(type), model ? model : "",
                           GetBrigadeTypeShortName(type), d->brigade_models[i] + 1);
+            PlateAppendUpgrade(PlatePlateText, sizeof PlatePlateText, d->brigade_progress[i]);
             return PlatePlateText;
         }
-    if (!lone && PlateHit(picture_, px, py)) {
-        const char* model = controller ? controller->GetDivisionModelName(uint32_t(d->type), int16_t(d->model)) : "";
-        std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s\n%s (%s-%d)", GetDivisionTypeShortDesc(d->type), model ? model : "",
-                      GetDivisionTypeShortName(d->type), int32_t(d->model) + 1);
+    if (PlateHit(picture_, px, py)) {
+        if (lone) {
+            const int32_t type = d->brigade_types[0];
+            const char* model = controller ? controller->GetBrigadeModelName(uint32_t(type), int16_t(d->brigade_models[0])) : "";
+            std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s\n%s (%s-%d)", GetBrigadeTypeShortDesc(type), model ? model : "",
+                          GetBrigadeTypeShortName(type), d->brigade_models[0] + 1);
+            PlateAppendUpgrade(PlatePlateText, sizeof PlatePlateText, d->brigade_progress[0]);
+        } else {
+            const char* model = controller ? controller->GetDivisionModelName(uint32_t(d->type), int16_t(d->model)) : "";
+            std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s\n%s (%s-%d)", GetDivisionTypeShortDesc(d->type),
+                          model ? model : "", GetDivisionTypeShortName(d->type), int32_t(d->model) + 1);
+            PlateAppendUpgrade(PlatePlateText, sizeof PlatePlateText, d->upgrade_progress);
+        }
+        PlateAppendEquipment(PlatePlateText, sizeof PlatePlateText, *d);
         return PlatePlateText;
     }
     if (PlateHit(offensive_, px, py)) {
@@ -376,6 +409,7 @@ const char* CUnitPlate::GetTooltipText1(int32_t px, int32_t py)
     }
     if (PlateHit(str_bar_, px, py)) {
         FormatPlateStrength(d->strength, d->max_strength, PlatePlateText, sizeof PlatePlateText);
+        PlateAppendEquipment(PlatePlateText, sizeof PlatePlateText, *d);
         return PlatePlateText;
     }
     if (PlateHit(org_bar_, px, py)) {
@@ -383,6 +417,13 @@ const char* CUnitPlate::GetTooltipText1(int32_t px, int32_t py)
         const double regain = maximum > d->organisation + 0.01f ? double(d->GetOrganisationChange(false)) * 24.0 : 0.0;
         std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s : %.0f/%.0f\n%s: %+.2f", TextDB.GetText("UIW_ORG"),
                       double(d->organisation), double(maximum), TextDB.GetText("ORG_REGAIN_IRO"), regain);
+        return PlatePlateText;
+    }
+    if (PlateHit(details_, px, py) && controller) {
+        const std::string details = lone ? controller->GetBrigadeTypeTooltip(uint32_t(d->brigade_types[0]),
+                                                                              int16_t(d->brigade_models[0]), 2)
+                                         : controller->GetDivisionTooltip(d, 2);
+        std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s", details.c_str());
         return PlatePlateText;
     }
     const int32_t column = StatColumn(px, py);

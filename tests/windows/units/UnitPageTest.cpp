@@ -18,10 +18,12 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/ResourceIndex.h"
+#include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
+#include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
@@ -711,3 +713,111 @@ TEST_F(UnitPageTest, AUnitWithoutACommanderShowsItsBuiltInLeaderOnTheLeaderPage)
 }
 
 }  // namespace
+
+TEST_F(UnitPageTest, SupplyLineArrivalFleetScreeningAndThePlatesEquipment)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnitInfoWindow* page = OpenFirstArmy(human);
+    ASSERT_NE(page, nullptr);
+    CUnit* army = page->GetUnit();
+    ASSERT_NE(army, nullptr);
+    CNavalUnit* fleet = nullptr;
+    CAirUnit* air = nullptr;
+    for (auto* n = human->units.head; n; n = n->next) {
+        fleet = fleet ? fleet : n->value->AsNavalUnit();
+        air = air ? air : n->value->AsAirUnit();
+    }
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_NE(air, nullptr);
+
+    // The supply line: where a land unit's supply enters, a base and its range for the others; a
+    // unit standing nowhere and a fleet whose base has no naval base are out of supply.
+    char line[256];
+    const std::string out = TextDB.GetText("SUPPLY_OUT");
+    CUnitInfoWindow::SupplyLine(*army, line, sizeof line);
+    EXPECT_STREQ(line, "Supplied from Bavaria") << "the sample's Brandenburg is supplied through the capital";
+    const uint32_t at = army->province;
+    army->province = 0;
+    CUnitInfoWindow::SupplyLine(*army, line, sizeof line);
+    EXPECT_EQ(line, out);
+    army->province = at;
+    CUnitInfoWindow::SupplyLine(*fleet, line, sizeof line);
+    char range[64];
+    FormatText(range, sizeof range, TextDB.GetText("UNITRANGE"), double(fleet->GetRange(1)) * 100.0);
+    EXPECT_EQ(std::string(line), std::string("Based in Hannover-Magdeburg ") + range);
+    const uint32_t base = fleet->base;
+    fleet->base = 1;  // Bavaria: no naval base
+    CUnitInfoWindow::SupplyLine(*fleet, line, sizeof line);
+    EXPECT_EQ(line, out);
+    fleet->base = base;
+    CUnitInfoWindow::SupplyLine(*air, line, sizeof line);
+    EXPECT_EQ(std::string(line).rfind("Based in Brandenburg (range ", 0), 0u) << line;
+
+    // The arrival: the running step's date, then each later step's travel time.
+    const CProvince* here = army->GetProvince();
+    ASSERT_NE(here, nullptr);
+    std::vector<uint32_t> land;
+    for (int32_t i = 0; i < here->GetNeighbourCount() && land.size() < 1; ++i) {
+        const int32_t id = here->GetNeighbourRecord(i).id;
+        if (IsValidProvinceId(id) && !GetProvince(uint32_t(id))->IsWater())
+            land.push_back(uint32_t(id));
+    }
+    ASSERT_EQ(land.size(), 1u);
+    CGameDate step = Today();
+    step.AddHours(5);
+    army->nextStepDate = step;
+    army->movePath.AddTail(land[0]);
+    CGameDate arrival;
+    army->GetArrivalDate(arrival);
+    EXPECT_EQ(arrival.TotalHours(), step.TotalHours()) << "one step: its own date";
+    army->movePath.AddTail(army->province);
+    army->GetArrivalDate(arrival);
+    EXPECT_GT(arrival.TotalHours(), step.TotalHours()) << "the way back adds its travel time";
+    while (army->movePath.head)
+        army->movePath.RemoveNode(army->movePath.head);
+
+    // The plates' strength tooltip carries the division's equipment only while the detail level shows it.
+    auto* plate = dynamic_cast<CUnitPlate*>(page->plates->head->value);
+    ASSERT_NE(plate, nullptr);
+    CDivision* d = plate->GetDivision();
+    ASSERT_NE(d, nullptr);
+    char strength[256];
+    FormatPlateStrength(d->strength, d->max_strength, strength, sizeof strength);
+    const uint8_t level = GameConstants.mod.on2[7];
+    GameConstants.mod.on2[7] = 0;
+    const char* tip = plate->GetTooltipText1(plate->x + 58, plate->y + 24);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(tip, strength);
+    EXPECT_STREQ(d->GetEquipmentListText(), "");
+    GameConstants.mod.on2[7] = 1;
+    const std::string equipment = d->GetEquipmentListText();
+    EXPECT_FALSE(equipment.empty()) << "the sample lists its divisions' equipment";
+    tip = plate->GetTooltipText1(plate->x + 58, plate->y + 24);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(std::string(tip), strength + equipment);
+    GameConstants.mod.on2[7] = level;
+    // The details icon, shown with the attribute texts, gives the controller's details of the division.
+    ASSERT_NE(GameSettings, nullptr);
+    const int32_t details = GameSettings->GetWord(kUserConfigAttributeTextOffset);
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, 1);
+    Turns(1);
+    tip = plate->GetTooltipText1(plate->x + 73, plate->y + 36);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(std::string(tip), d->GetController()->GetDivisionTooltip(d, 2));
+    EXPECT_NE(std::string(tip), "");
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, details);
+
+    // The fleet's screening on page 5: a fleet without capital ships is fully screened.
+    human->DeselectAll();
+    human->SelectUnit(fleet);
+    human->ShowSidebarWindow(5);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ASSERT_EQ(page->GetUnit(), fleet);
+    char screened[256];
+    FormatText(screened, sizeof screened, TextDB.GetText("FLEET_COMPOSITION_IRO"), 100.0);
+    const char* composition = page->GetTooltipText1(40, 200);
+    ASSERT_NE(composition, nullptr);
+    EXPECT_STREQ(composition, screened);
+}
