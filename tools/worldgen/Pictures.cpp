@@ -322,6 +322,7 @@ bool WritePoliticsPictures();
 bool WriteEventWindowPictures();
 bool WriteUnitGroupPictures();
 bool WriteIntelligencePictures();
+bool WriteResearchPagePictures();
 
 bool WritePictures()
 {
@@ -341,6 +342,7 @@ bool WritePictures()
     ok = WriteEventWindowPictures() && ok;
     ok = WriteUnitGroupPictures() && ok;
     ok = WriteIntelligencePictures() && ok;
+    ok = WriteResearchPagePictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
@@ -351,6 +353,7 @@ bool WritePictures()
         "counter.bmp",           "flag palette.bmp",       "buildings_palette.bmp", "weather_terrain_palette.bmp",
         "map_circle_palette.bmp", "beach_palette.bmp",     "production_palette.bmp", "shield palette.bmp",
         "tb.bmp",                "tb2.bmp",                "resources_small_pallete.bmp", "select_new.bmp",
+        "bg_technology.bmp",
     };
     uint8_t shift = 0;
     for (const char* name : kBitmapPalettes) {
