@@ -83,7 +83,7 @@ bool WriteResearchPagePictures()
         ok = c.SaveAs(kResearchDir + "team_select.bmp") && ok;
         ok = c.SaveAs(kResearchDir + "team_select_big.bmp") && ok;
     }
-    ok = ResearchPanel("tech/team_noteam.bmp", 96, 96, {50, 50, 60}, {100, 100, 120}) && ok;
+    ok = FourFrames("tech/team_noteam.bmp", 96, 96, {60, 64, 80}) && ok;
     ok = ResearchPanel("tech/noimage.bmp", 120, 100, {70, 70, 70}, {130, 130, 130}) && ok;
     ok = ResearchPanel("tech/tech_1030.bmp", 120, 100, {140, 90, 60}, {200, 160, 120}) && ok;
     {
@@ -167,5 +167,34 @@ std::vector<std::pair<const char*, const char*>> ResearchPageTextRows()
         {"TOVV_MISCMIL", "Military"},
         {"TOVV_INTEL", "Intelligence"},
         {"TOVV_RESMOD", "Research speed"},
+        {"TOVV_TCMOD", "Transport capacity"},
+        {"TOVV_TCOMOD", "Transport, occupied"},
+        {"TOVV_TSE", "Supply distance"},
+        {"TOVV_REPAIR", "Repair"},
+        {"TOVV_ETOCOAL", "Energy to oil"},
+        {"TOVV_PROD_EFF_ENERGY", "Energy output"},
+        {"TOVV_PROD_EFF_METAL", "Metal output"},
+        {"TOVV_PROD_EFF_RARE_MATERIALS", "Rare materials output"},
+        {"TOVV_PROD_EFF_OIL", "Oil output"},
+        {"TOVV_PROD_EFF_IC", "Industry output"},
+        {"TOVV_PROD_EFF_SUPPLIES", "Supplies output"},
+        {"TOVV_PROD_EFF_MONEY", "Money output"},
+        {"TOVV_MANPOWER", "Manpower"},
+        {"TOVV_TRICKLEBACK", "Trickleback"},
+        {"TOVV_HQCOMCHA", "HQ combat events"},
+        {"TOVV_DIGIN", "Dig in"},
+        {"TOVV_DIG_IN_MAX_LEVEL", "Dig-in level"},
+        {"TOVV_DIG_IN_DAILY_INCREASE", "Dig-in a day"},
+        {"TOVV_MISNUKE", "Nuclear carrier"},
+        {"TOVV_AAEFF", "Anti-aircraft"},
+        {"TOVV_RADAR", "Radar"},
+        {"TOVV_ATTR", "Attrition"},
+        {"TOVV_HQESE", "HQ supply"},
+        {"TOVV_GDEF", "Ground defence"},
+        {"TOVV_CDEF", "Convoy defence"},
+        {"TOVV_LFEF", "Land forts"},
+        {"TOVV_CFEF", "Coastal forts"},
+        {"TOVV_FRINT", "Our intelligence"},
+        {"TOVV_ENINT", "Enemy intelligence"},
     };
 }

@@ -512,3 +512,62 @@ TEST_F(TechnologyWindowTest, TheOverviewListsEveryMissionAndFormatsItsValues)
 }
 
 }  // namespace
+
+namespace {
+
+class TechnologyFramesTest : public TechnologyWindowTest {};
+
+TEST_F(TechnologyFramesTest, TheTreesTheChoiceThePanelsTheOverviewAndTheQuestion)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CTechnologyWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    human->known_technologies.AddTail(Tech(6010));
+    human->blueprints.AddTail(Tech(1030));
+
+    ClickArea(*page, 0);
+    ClickTreeButton(*page, ButtonsOf(*page->tree_page, 1030).at(0));
+    MoveMouseTo(1000, 740);
+    ExpectWindowFrame("windows-research-infantry.png");
+
+    ClickArea(*page, 5);
+    ClickTreeButton(*page, ButtonsOf(*page->tree_page, 6010).at(0));
+    MoveMouseTo(1000, 740);
+    ExpectWindowFrame("windows-research-doctrines.png");
+
+    ClickOnButton(page->abandon_button);
+    MoveMouseTo(1000, 740);
+    ExpectWindowFrame("windows-research-abandon.png");
+    for (auto* n = WindowManager->windows.children.head; n; n = n->next)
+        if (auto* d = dynamic_cast<CAbandonDoctrineDialog*>(n->value)) {
+            ClickOnButton(d->cancel_button);
+            break;
+        }
+
+    IdleTeam101(*human);
+    CResearchSlotRow* row = SlotRow(*page, 0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetTeam(), nullptr);
+    ClickOnButton(row->replace_button);
+    ASSERT_TRUE(page->team_choice_open);
+    MoveMouseTo(1000, 740);
+    ExpectWindowFrame("windows-research-choice.png");
+    page->team_choice_open = 0;
+
+    ClickArea(*page, 0);
+    ClickTreeButton(*page, ButtonsOf(*page->tree_page, 1020).at(0));
+    page->slot_list->SetSelected(row);
+    Turns(1);
+    ClickOnButton(page->start_button);
+    Turns(2);
+    ASSERT_NE(page->detail_panel, nullptr);
+    MoveMouseTo(1000, 740);
+    ExpectWindowFrame("windows-research-project.png");
+
+    ClickOnButton(page->overview_button);
+    MoveMouseTo(1000, 740);
+    ExpectWindowFrame("windows-research-overview.png");
+}
+
+}  // namespace
