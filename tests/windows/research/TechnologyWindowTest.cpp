@@ -18,10 +18,14 @@
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "net/DirectPlaySession.h"
+#include "country/CountryTags.h"
+#include "engine/EventClasses.h"
 #include "support/Heard.h"
+#include "support/NetworkIntake.h"
 #include "support/SentMessages.h"
 #include "ui/ListBox.h"
 #include "ui/TextButton.h"
+#include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
 #include "windows/WindowsFixture.h"
 #include "windows/research/AbandonDoctrineDialog.h"
@@ -66,6 +70,25 @@ std::vector<CHeard> OfType(const std::vector<CHeard>& heard, uint16_t type)
         if (h.Type() == type)
             out.push_back(h);
     return out;
+}
+
+/** Whether the host's intake takes the heard block from a player leading that country. */
+bool HostTakes(const CHeard& heard, uint32_t country)
+{
+    // The event owns its block.
+    const uint16_t size = uint16_t(heard.data.size());
+    auto* block = new uint8_t[size];
+    std::memcpy(block, heard.data.data(), size);
+    if (size == 38) {
+        CKVEvent38C e(block, size);
+        return qvtest::IntakeTakes(e, int32_t(country));
+    }
+    if (size == 24) {
+        CKVEvent24 e(block, size);
+        return qvtest::IntakeTakes(e, int32_t(country));
+    }
+    CKVEvent18 e(block, size);
+    return qvtest::IntakeTakes(e, int32_t(country));
 }
 
 CObjectId Tech(uint32_t id) { return CObjectId(kKindTechnology, id); }
@@ -266,6 +289,9 @@ TEST_F(TechnologyWindowTest, StartNeedsAResearchableTechnologyAnIdleTeamInTheSel
     EXPECT_FALSE(start.Id(26).IsNull());
     EXPECT_EQ(start.Id(32), CObjectId(kKindTechTeam, 101));
     EXPECT_EQ(page->detail_panel, nullptr) << "a client waits for the host's project";
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    EXPECT_TRUE(HostTakes(start, human->GetIndex()));
+    EXPECT_FALSE(HostTakes(start, u01)) << "another country's player may not start our research";
 
     // On the host the project starts; the panel follows on the next event, found through the team.
     ClickOnButton(page->start_button);
@@ -284,6 +310,8 @@ TEST_F(TechnologyWindowTest, StartNeedsAResearchableTechnologyAnIdleTeamInTheSel
     EXPECT_EQ(cancels[0].Receiver(), kCountryServerId);
     EXPECT_EQ(cancels[0].Id(14), project);
     EXPECT_EQ(cancels[0].U32(20), 0u);
+    EXPECT_TRUE(HostTakes(cancels[0], human->GetIndex()));
+    EXPECT_FALSE(HostTakes(cancels[0], u01));
 }
 
 TEST_F(TechnologyWindowTest, AChoiceRowPutsItsTeamIntoTheSlotByAnEventToTheOwnCountry)
@@ -305,6 +333,8 @@ TEST_F(TechnologyWindowTest, AChoiceRowPutsItsTeamIntoTheSlotByAnEventToTheOwnCo
     EXPECT_EQ(activations[0].Id(14), CObjectId(kKindTechTeam, 101));
     EXPECT_EQ(activations[0].U32(20), 1u);
     EXPECT_FALSE(page->team_choice_open) << "a click closes the choice";
+    EXPECT_TRUE(HostTakes(activations[0], human->GetIndex()));
+    EXPECT_FALSE(HostTakes(activations[0], GetCountryIdByTag("U01")));
 }
 
 TEST_F(TechnologyWindowTest, FiftyIdleSlotRowsRebuildTheTreeOnceAfterTheListDrew)
@@ -474,6 +504,8 @@ TEST_F(TechnologyWindowTest, AKnownDoctrineIsGivenUpByOneEventAfterTheQuestion)
     EXPECT_EQ(removes[0].data.size(), 18u);
     EXPECT_EQ(removes[0].Receiver(), human->GetId());
     EXPECT_EQ(removes[0].U32(14), 6010u);
+    EXPECT_TRUE(HostTakes(removes[0], human->GetIndex()));
+    EXPECT_FALSE(HostTakes(removes[0], GetCountryIdByTag("U01")));
     EXPECT_TRUE(dialogs().empty());
 
     // On this machine (the host) the country forgets it and the tree is rebuilt on the 384.
@@ -536,6 +568,9 @@ TEST_F(TechnologyFramesTest, TheTreesTheChoiceThePanelsTheOverviewAndTheQuestion
     MoveMouseTo(1000, 740);
     ExpectWindowFrame("windows-research-doctrines.png");
 
+    // Where a window without a place opens depends on the windows before it.
+    CascadePosition.x = 300;
+    CascadePosition.y = 100;
     ClickOnButton(page->abandon_button);
     MoveMouseTo(1000, 740);
     ExpectWindowFrame("windows-research-abandon.png");
