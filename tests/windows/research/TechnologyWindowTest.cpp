@@ -464,15 +464,20 @@ TEST_F(TechnologyWindowTest, AKnownDoctrineIsGivenUpByOneEventAfterTheQuestion)
     ASSERT_NE(human, nullptr);
     CTechnologyWindow* page = OpenPage(human);
     ASSERT_NE(page, nullptr);
-    // A land doctrine U00 knows and no known technology requires.
-    human->known_technologies.AddTail(Tech(6010));
+    // The sample's U00 knows the land doctrine 6010, which no known technology requires.
     CTechApplication* doctrine = FindTech(6010);
     ASSERT_NE(doctrine, nullptr);
     ASSERT_TRUE(doctrine->CanAbandon(human));
     EXPECT_FALSE(FindTech(1010)->CanAbandon(human)) << "not a doctrine";
 
+    // Known 6020 requires it: no abandon button in the start button's place.
+    human->known_technologies.AddTail(Tech(6020));
     ClickArea(*page, 5);
     ClickTreeButton(*page, ButtonsOf(*page->tree_page, 6010).at(0));
+    Turns(1);
+    EXPECT_FALSE(doctrine->CanAbandon(human));
+    EXPECT_LT(page->abandon_button->x, 0) << "a known technology requires it";
+    human->known_technologies.Remove(Tech(6020));
     Turns(1);
     EXPECT_GE(page->abandon_button->x, 0) << "the abandon button takes the start button's place";
 
@@ -555,7 +560,6 @@ TEST_F(TechnologyFramesTest, TheTreesTheChoiceThePanelsTheOverviewAndTheQuestion
     ASSERT_NE(human, nullptr);
     CTechnologyWindow* page = OpenPage(human);
     ASSERT_NE(page, nullptr);
-    human->known_technologies.AddTail(Tech(6010));
     human->blueprints.AddTail(Tech(1030));
 
     ClickArea(*page, 0);
