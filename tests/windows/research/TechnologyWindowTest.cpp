@@ -11,6 +11,7 @@
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "database/TechTeam.h"
+#include "database/UnitDatabase.h"
 #include "database/Technology.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
@@ -546,6 +547,58 @@ TEST_F(TechnologyWindowTest, TheOverviewListsEveryMissionAndFormatsItsValues)
         if (!l.header && l.value == notech && l.x == 368)
             ++missions;
     EXPECT_EQ(missions, 33) << "kinds 1 to 33, never kind 0";
+}
+
+TEST_F(TechnologyWindowTest, TheUnitsOverviewSplitsInThreeListsUpTo49TypesEachElseInColumnsOf50And49)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    struct Saved {
+        int32_t* types;
+        int32_t* count;
+        std::vector<int32_t> copy;
+        int32_t n;
+    } saved[] = {{SortedLandDivisionTypes, &ValidLandDivisionTypes, {}, 0},
+                 {SortedAirDivisionTypes, &ValidAirDivisionTypes, {}, 0},
+                 {SortedNavalDivisionTypes, &ValidNavalDivisionTypes, {}, 0},
+                 {SortedDivisionTypes, &ValidDivisionTypes, {}, 0}};
+    for (Saved& v : saved) {
+        v.copy.assign(v.types, v.types + kUnitTypeSlots);
+        v.n = *v.count;
+    }
+    auto columns = [] {
+        CUnitsOverviewPanel panel;
+        panel.SetPosition(368, 176);
+        panel.Draw(0);
+        std::vector<int32_t> perColumn(3, 0);
+        for (const COverviewLine& l : panel.lines)
+            if (!l.header)
+                for (int32_t c = 0; c < 3; ++c)
+                    if (l.x == 368 + 188 * c)
+                        ++perColumn[size_t(c)];
+        return perColumn;
+    };
+    struct Case {
+        int32_t land, air, naval;
+        std::vector<int32_t> expected;
+    } cases[] = {{49, 49, 40, {49, 49, 40}}, {50, 30, 40, {50, 49, 21}}};
+    for (const Case& c : cases) {
+        const int32_t counts[3] = {c.land, c.air, c.naval};
+        int32_t all = 0;
+        for (int32_t k = 0; k < 3; ++k) {
+            *saved[k].count = counts[k];
+            for (int32_t i = 0; i < counts[k]; ++i) {
+                saved[k].types[i] = k;
+                SortedDivisionTypes[all++] = k;
+            }
+        }
+        ValidDivisionTypes = all;
+        EXPECT_EQ(columns(), c.expected) << c.land;
+    }
+    for (Saved& v : saved) {
+        std::copy(v.copy.begin(), v.copy.end(), v.types);
+        *v.count = v.n;
+    }
 }
 
 }  // namespace
