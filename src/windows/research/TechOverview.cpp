@@ -93,25 +93,25 @@ const char* TypeShortName(int32_t type, bool brigade)
 
 // The units and brigades overviews share one layout: three columns of land, air and naval types
 // while each holds 49 or fewer, else all types in columns of 50, 49 and the rest.
-static void DrawTypeOverview(COverviewBase& panel, std::vector<COverviewLine>& lines, bool brigade,
-                             void (*header)(COverviewBase&, int32_t, int32_t&, const char*),
-                             void (*line)(COverviewBase&, int32_t, int32_t, int32_t&, const char*, const char*))
+static void DrawTypeOverview(COverviewBase& panel, bool brigade)
 {
-    (void)lines;
     CCountry* c = OverviewPlayer();
     const bool large = LargeResearchLayout();
     const int32_t x0 = large ? 312 : 368, step = large ? 240 : 188, width = large ? 200 : 180;
     int32_t y = 0;
-    header(panel, x0, y, TextDB.GetText(brigade ? "TOVV_UNITSB" : "TOVV_UNITS"));
+    panel.Header(x0, y, TextDB.GetText(brigade ? "TOVV_UNITSB" : "TOVV_UNITS"), true);
     if (!c)
         return;
     const int32_t firstLine = y;
     const TypeList split[3] = {
-        brigade ? TypeList{SortedLandBrigadeTypes, ValidLandBrigadeTypes} : TypeList{SortedLandDivisionTypes, ValidLandDivisionTypes},
-        brigade ? TypeList{SortedAirBrigadeTypes, ValidAirBrigadeTypes} : TypeList{SortedAirDivisionTypes, ValidAirDivisionTypes},
+        brigade ? TypeList{SortedLandBrigadeTypes, ValidLandBrigadeTypes}
+                : TypeList{SortedLandDivisionTypes, ValidLandDivisionTypes},
+        brigade ? TypeList{SortedAirBrigadeTypes, ValidAirBrigadeTypes}
+                : TypeList{SortedAirDivisionTypes, ValidAirDivisionTypes},
         brigade ? TypeList{SortedNavalBrigadeTypes, ValidNavalBrigadeTypes}
                 : TypeList{SortedNavalDivisionTypes, ValidNavalDivisionTypes}};
-    const TypeList all = brigade ? TypeList{SortedBrigadeTypes, ValidBrigadeTypes} : TypeList{SortedDivisionTypes, ValidDivisionTypes};
+    const TypeList all =
+        brigade ? TypeList{SortedBrigadeTypes, ValidBrigadeTypes} : TypeList{SortedDivisionTypes, ValidDivisionTypes};
     bool fits = true;
     for (const TypeList& l : split)
         fits = fits && l.count <= 49;
@@ -121,7 +121,7 @@ static void DrawTypeOverview(COverviewBase& panel, std::vector<COverviewLine>& l
             const int32_t x = x0 + col * step;
             for (int32_t i = 0; i < split[col].count && i < kUnitTypeSlots; ++i) {
                 const int32_t t = split[col].types[i];
-                line(panel, x, x + width, y, TypeShortName(t, brigade), TypeModel(*c, t, brigade).c_str());
+                panel.Line(x, x + width, y, TypeShortName(t, brigade), TypeModel(*c, t, brigade).c_str(), false);
             }
         }
         return;
@@ -131,7 +131,7 @@ static void DrawTypeOverview(COverviewBase& panel, std::vector<COverviewLine>& l
     for (int32_t i = 0; i < all.count && i < kUnitTypeSlots; ++i) {
         const int32_t t = all.types[i];
         const int32_t x = x0 + col * step;
-        line(panel, x, x + width, y, TypeShortName(t, brigade), TypeModel(*c, t, brigade).c_str());
+        panel.Line(x, x + width, y, TypeShortName(t, brigade), TypeModel(*c, t, brigade).c_str(), false);
         if (i == 49 || i == 98) {
             ++col;
             y = firstLine;
@@ -139,28 +139,12 @@ static void DrawTypeOverview(COverviewBase& panel, std::vector<COverviewLine>& l
     }
 }
 
-struct COverviewAccess : COverviewBase {
-    static void H(COverviewBase& p, int32_t x, int32_t& y, const char* text)
-    {
-        static_cast<COverviewAccess&>(p).Header(x, y, text, y == 0);
-    }
-    static void L(COverviewBase& p, int32_t x, int32_t right, int32_t& y, const char* label, const char* value)
-    {
-        static_cast<COverviewAccess&>(p).Line(x, right, y, label, value, false);
-    }
-    static void LW(COverviewBase& p, int32_t x, int32_t right, int32_t& y, const char* label, const char* value)
-    {
-        static_cast<COverviewAccess&>(p).Line(x, right, y, label, value, true);
-    }
-    static void SetRow(COverviewBase& p, int32_t h) { static_cast<COverviewAccess&>(p).row_height = h; }
-};
-
 int32_t CUnitsOverviewPanel::Draw(int32_t argument)
 {
     (void)argument;
     lines.clear();
     row_height = 12;
-    DrawTypeOverview(*this, lines, false, COverviewAccess::H, COverviewAccess::L);
+    DrawTypeOverview(*this, false);
     return 0;
 }
 
@@ -169,7 +153,7 @@ int32_t CBrigadesOverviewPanel::Draw(int32_t argument)
     (void)argument;
     lines.clear();
     row_height = 12;
-    DrawTypeOverview(*this, lines, true, COverviewAccess::H, COverviewAccess::L);
+    DrawTypeOverview(*this, true);
     return 0;
 }
 

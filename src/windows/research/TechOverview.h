@@ -21,7 +21,7 @@ public:
     /** The lines of the last draw. */
     std::vector<COverviewLine> lines;
 
-protected:
+    /** A header at the top of a column (first) or below its last line. */
     void Header(int32_t x, int32_t& y, const char* text, bool first);
     void Line(int32_t x, int32_t valueRight, int32_t& y, const char* label, const char* value, bool white);
     int32_t row_height = 11;
