@@ -10,6 +10,7 @@
 
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "database/UnitDatabase.h"
 #include "database/Technology.h"
@@ -441,6 +442,18 @@ TEST_F(TechnologyWindowTest, PanelsShowDoubleTimeBarsBlueprintsAndPictures)
         EXPECT_TRUE(info.shown_blueprint) << "the country's blueprint";
     }
     human->blueprints.Remove(Tech(1030));
+    // The info panel stands at fixed places in the normal layout and follows itself in the large one.
+    for (const bool large : {false, true}) {
+        const uint8_t saved = GameConstants.research.on[5];
+        GameConstants.research.on[5] = large ? 1 : 0;
+        CTechInfoPanel info(t1030);
+        info.SetPosition(322, 662);
+        info.Draw(0);
+        GameConstants.research.on[5] = saved;
+        EXPECT_EQ(info.icons[0]->x, large ? 322 : 376) << large;
+        EXPECT_EQ(info.icons[0]->y, large ? 686 : 644) << large;
+        EXPECT_EQ(info.effects->GetWidth(), large ? 332 : 232) << large;
+    }
     // No components: no icons.
     const int32_t count = t1030->componentCount;
     t1030->componentCount = 0;
