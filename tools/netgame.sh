@@ -386,7 +386,8 @@ if [ "${NETGAME_VARIANT:-}" = research ]; then
     grep -q "^	team_slots = { 201 202 " <<<"$u01" || fail "the $side's save lacks U01's team 202 in its second slot"
     grep -A2 "project = { type = 17 id = 1020 } " <<<"$u01" | grep -q "tech_team = { type = 10 id = 202 }" ||
       fail "the $side's save lacks U01's project on 1020"
-    country U00 "$work/$side/mp" | grep -q "^	techapps = { 1010 5010 } " || fail "the $side's U00 still knows its doctrine 6010"
+    u00=$(country U00 "$work/$side/mp")
+    grep -q "^	techapps = { 1010 5010 } " <<<"$u00" || fail "the $side's U00 still knows its doctrine 6010"
   done
 fi
 # The rising must have been released on both machines.
