@@ -22,6 +22,7 @@
 # client's rename, split and offensive on page 5.
 # NETGAME_VARIANT=intelligence gives U01 money and checks the default spy entry the client's
 # --input sends.
+# NETGAME_VARIANT=research checks the project the client's --input starts and the doctrine the host's gives up.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -396,6 +397,18 @@ fi
 if [ "${NETGAME_VARIANT:-}" = intelligence ]; then
   for side in host client; do
     grep -q "spyprefsdata = { country_priorities = 1 country = MIN }" "$work/$side/mp" || fail "the $side's save lacks U01's default spy entry"
+  done
+fi
+# NETGAME_VARIANT=research: U01's second team works on 1020 in its second slot; U00 forgot its doctrine 6010.
+if [ "${NETGAME_VARIANT:-}" = research ]; then
+  country() { awk -v want="	tag = $1 " '/^\ttag = / { inside = ($0 == want) } inside' "$2"; }
+  for side in host client; do
+    u01=$(country U01 "$work/$side/mp")
+    grep -q "^	team_slots = { 201 202 " <<<"$u01" || fail "the $side's save lacks U01's team 202 in its second slot"
+    grep -A2 "project = { type = 17 id = 1020 } " <<<"$u01" | grep -q "tech_team = { type = 10 id = 202 }" ||
+      fail "the $side's save lacks U01's project on 1020"
+    u00=$(country U00 "$work/$side/mp")
+    grep -q "^	techapps = { 1010 5010 } " <<<"$u00" || fail "the $side's U00 still knows its doctrine 6010"
   done
 fi
 # The rising must have been released on both machines.

@@ -17,7 +17,9 @@
 # declares war in its dialog and lists the enemy under its Enemies tab. Once the clock has run out the
 # wait that follows a declaration, the page sues that enemy for a white peace; the intelligence page
 # sends a spy to steal technology from Carvel, and its missions then wait for the next date; the
-# production page orders a division of its land plate's first model and shows one queue row more; the console
+# production page orders a division of its land plate's first model and shows one queue row more; the
+# research page puts a free team into its empty second slot and starts a technology of the infantry
+# tree there, and the project's panel takes the tree's place; the console
 # offers an event whose window's first button answers it; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
@@ -590,6 +592,36 @@ queuedAfter=\$(prioFace "$game/produced.png")
 xdotool mousemove --window "\$window" 235 34 click 1
 sleep 0.5
 # ---- End of the production page.
+# ---- The research page: its button (the top bar's Technology), the empty second slot's button,
+# the first free team of the choice, the Infantry tree, its third technology (its first known,
+# its second under way), Start; the project's panel, of the infantry category, covers the tree's
+# picture. The boxes that the spy's mission brought are closed first, as a player would.
+closeBoxes
+xdotool mousemove --window "\$window" 455 34 click 1
+sleep 1
+closeBoxes
+xdotool mousemove --window "\$window" 110 280 click 1
+sleep 0.5
+xdotool mousemove --window "\$window" 150 140 click 1
+sleep 0.5
+xdotool mousemove --window "\$window" 408 124 click 1
+sleep 0.5
+closeBoxes
+xdotool mousemove --window "\$window" 748 234 click 1
+sleep 0.5
+xdotool mousemove --window "\$window" 130 300 click 1
+sleep 0.5
+closeBoxes
+import -window "\$window" "$game/research-tree.png" 2>/dev/null || true
+cp "$game/research-tree.png" "${shot%.png}-research-tree.png"
+near "\$(pixel "$game/research-tree.png" 820 400)" "40 60 90" || { echo "smoke: the research page shows no infantry tree (\$(pixel "$game/research-tree.png" 820 400))"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 604 688 click 1
+xdotool mousemove --window "\$window" 1000 740
+sleep 1.5
+import -window "\$window" "$game/research-project.png" 2>/dev/null || true
+cp "$game/research-project.png" "${shot%.png}-research-project.png"
+near "\$(pixel "$game/research-project.png" 820 400)" "50 70 80" || { echo "smoke: Start on the research page shows no project (\$(pixel "$game/research-project.png" 820 400))"; cat "$game/game.log"; kill \$pid; exit 1; }
+# ---- End of the research page.
 # ---- The event window ----
 # The console (F12) offers event 9004 to the player: its paper window opens in the middle of the
 # screen, its top button (the first action) at (512, 457); the click closes it, and the save below

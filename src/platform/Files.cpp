@@ -183,6 +183,8 @@ const DirEntry* FindNoCase(const std::vector<DirEntry>& entries, const std::stri
     return nullptr;
 }
 
+bool PlainPart(const std::string& part) { return part != "." && part != ".."; }
+
 std::vector<std::string> SplitGamePath(const std::string& path)
 {
     std::vector<std::string> parts;
@@ -198,6 +200,16 @@ std::vector<std::string> SplitGamePath(const std::string& path)
     }
     if (!part.empty())
         parts.push_back(std::move(part));
+    // Windows drops the blanks and dots that end a file name; game paths rely on it
+    // ("team_select.bmp ").
+    if (!parts.empty() && PlainPart(parts.back())) {
+        std::string& last = parts.back();
+        size_t end = last.size();
+        while (end > 0 && (last[end - 1] == ' ' || last[end - 1] == '.'))
+            --end;
+        if (end > 0)
+            last.resize(end);
+    }
     return parts;
 }
 
@@ -223,8 +235,6 @@ std::string FoldedName(const std::string& name)
         c = static_cast<char>(FoldCp1252(static_cast<unsigned char>(c)));
     return folded;
 }
-
-bool PlainPart(const std::string& part) { return part != "." && part != ".."; }
 
 std::string FolderKey(const std::vector<std::string>& parts)
 {

@@ -7,6 +7,7 @@
 #include "windows/production/LedgerSidebarWindow.h"
 #include "windows/production/ProductionWindow.h"
 #include "windows/units/BattleWindows.h"
+#include "windows/research/TechnologyWindow.h"
 #include "windows/units/MissionSettingsWindow.h"
 #include "windows/units/MultipleUnitsWindow.h"
 #include "windows/units/ReorganisationWindow.h"
@@ -27,4 +28,5 @@ void RegisterWindowPages()
     RegisterBattlePages();
     RegisterProductionPage();
     RegisterLedgerPage();
+    RegisterTechnologyPage();
 }

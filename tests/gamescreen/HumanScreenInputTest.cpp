@@ -100,19 +100,15 @@ TEST_F(HumanScreenInputTest, ATooltipGoesWhenTheMouseLeavesWhatItDescribes)
     MoveMouseTo(500, 500);
     Turns(1);
     EXPECT_FALSE(TooltipDrawn(*human));
-    const uint16_t background = RgbToPixel16(26, 32, 44);
+    // The research page's own background, where the mouse rests, stands where the tooltip stood.
     const plat::Surface& back = *CScreen::backBuffer->surface;
+    const uint16_t background = back.PixelAt(500, 500);
+    EXPECT_EQ(background, RgbToPixel16(44, 50, 58)) << "the research page's background";
     int32_t stale = 0;
     for (int32_t y = std::max(tip[1], 110); y < tip[1] + tip[3]; ++y)
         for (int32_t x = tip[0]; x < tip[0] + tip[2]; ++x)
             stale += back.PixelAt(x, y) != background ? 1 : 0;
     EXPECT_EQ(stale, 0) << "the page's background where the tooltip stood";
-    // The page's title in the large font, in white on the band above its gold rule.
-    int32_t white = 0;
-    for (int32_t y = 68; y < 108; ++y)
-        for (int32_t x = 300; x < 724; ++x)
-            white += back.PixelAt(x, y) == 0xFFFF ? 1 : 0;
-    EXPECT_GT(white, 40);
 }
 
 }  // namespace

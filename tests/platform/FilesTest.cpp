@@ -75,6 +75,24 @@ TEST_F(Files, ComponentsMatchExactlyElseIgnoringCase)
     EXPECT_EQ("<none>", ReadGame("db", "rb")) << "folders are not files";
 }
 
+TEST_F(Files, ALastComponentEndingInBlanksOrDotsNamesTheFileWithout)
+{
+    WriteFile("gfx/interface/team_select.bmp", "bmp");
+    WriteFile("db/misc", "misc");
+    struct Case {
+        const char* game;
+        const char* real;
+    } cases[] = {
+        {"gfx\\interface\\team_select.bmp ", "gfx/interface/team_select.bmp"},
+        {"gfx\\interface\\TEAM_SELECT.BMP . ", "gfx/interface/team_select.bmp"},
+        {"db\\misc.", "db/misc"},
+        {"db \\misc", ""},  // only the last component
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.real, plat::ResolvePath(c.game, false)) << '"' << c.game << '"';
+    EXPECT_EQ("bmp", ReadGame("gfx\\interface\\team_select.bmp ", "rb"));
+}
+
 TEST_F(Files, SeveralCandidatesTakeTheFirstInByteOrderUnlessOneIsExact)
 {
     WriteFile("d/abc", "lower");

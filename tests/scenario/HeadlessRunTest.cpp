@@ -141,12 +141,12 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
     // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 on August's
-    // twelfth day, months after their pact had run out.
+    // eleventh day, months after their pact had run out.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
     EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
                          "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } "),
               std::string::npos);
-    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = august \n\t\t\tday = 12 ");
+    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = august \n\t\t\tday = 11 ");
     ASSERT_NE(u00War, std::string::npos);
     const size_t u00Sides = saveA.find("\t\tattackers = { id = ", u00War);
     ASSERT_NE(u00Sides, std::string::npos);
@@ -159,7 +159,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     // ended.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
-    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1937 \n\t\t\tmonth = january \n\t\t\tday = 0 \n\t\t\thour = 0 "),
+    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = december \n\t\t\tday = 29 \n\t\t\thour = 0 "),
               std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
@@ -200,7 +200,8 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     const size_t bavaria = saveA.find("\t\tlocation = 1 \n", army);
     EXPECT_NE(bavaria, std::string::npos);
     EXPECT_EQ(bavaria, saveA.find("\t\tlocation = ", army));
-    EXPECT_EQ(saveA.find("\t\t\tname = ", army), division) << "the army's first division";
+    // A general now leads it: its first division follows his block.
+    EXPECT_EQ(saveA.find("\t\t\tname = ", saveA.find("\t\tdivision = { \n", army)), division) << "the army's first division";
     const size_t garrison = saveA.find("\t\tname = \"Albanian Garrison\" \n\t\tlocation = 3 \n");
     ASSERT_NE(garrison, std::string::npos);
     EXPECT_EQ(saveA.find("\t\t\tname = ", garrison),

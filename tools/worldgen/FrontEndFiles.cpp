@@ -160,6 +160,7 @@ std::vector<std::pair<const char*, const char*>> DealTextRows();
 std::vector<std::pair<const char*, const char*>> PoliticsTextRows();
 std::vector<std::pair<const char*, const char*>> IntelligenceTextRows();
 std::vector<std::pair<const char*, const char*>> ProductionTextRows();
+std::vector<std::pair<const char*, const char*>> ResearchPageTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> UnitGroupTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
@@ -230,6 +231,7 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : IntelligenceTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : ProductionTextRows())
+    for (const auto& [key, text] : ResearchPageTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MapOrderTextRows())
         texts += TextRow(key, text);

@@ -324,6 +324,7 @@ bool WriteEventWindowPictures();
 bool WriteUnitGroupPictures();
 bool WriteIntelligencePictures();
 bool WriteProductionPictures();
+bool WriteResearchPagePictures();
 
 bool WritePictures()
 {
@@ -345,6 +346,7 @@ bool WritePictures()
     ok = WriteUnitGroupPictures() && ok;
     ok = WriteIntelligencePictures() && ok;
     ok = WriteProductionPictures() && ok;
+    ok = WriteResearchPagePictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
@@ -355,6 +357,7 @@ bool WritePictures()
         "counter.bmp",           "flag palette.bmp",       "buildings_palette.bmp", "weather_terrain_palette.bmp",
         "map_circle_palette.bmp", "beach_palette.bmp",     "production_palette.bmp", "shield palette.bmp",
         "tb.bmp",                "tb2.bmp",                "resources_small_pallete.bmp", "select_new.bmp",
+        "bg_technology.bmp",
     };
     uint8_t shift = 0;
     for (const char* name : kBitmapPalettes) {

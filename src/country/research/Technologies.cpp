@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "country/LocalPlayer.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/research/TechnologyProjects.h"
@@ -126,10 +127,12 @@ int32_t CCountry::OnRemoveTech(CKVEvent* event)
         removed_technologies.AddTail(id);
     if (IsHost())
         UndoEventCommands(technology->effects.commands, this, nullptr, nullptr);
-    if (IsHumanControlled()) {
-        // The technology window's tree is rebuilt by the window when it opens next; it has no home yet.
+    if (IsHumanControlled())
         CGameMessages::PostSplit3(kMessageRemoveTech, this, "", "", TechName(technology));
-    }
+    // The research page's tree shows the states it was built with: it rebuilds on this event.
+    if (this == LocalPlayerCountry())
+        if (CPlayerView* view = LocalPlayerView())
+            view->OfferToSidebarPage(16, event);
     return 3;
 }
 
