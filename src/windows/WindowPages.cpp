@@ -4,9 +4,12 @@
 #include "windows/diplomacy/DiplomacyWindow.h"
 #include "windows/events/DecisionsWindow.h"
 #include "windows/intelligence/IntelligenceWindow.h"
+#include "windows/units/DivisionDetailsWindow.h"
+#include "windows/units/ForcePoolWindow.h"
 #include "windows/units/MissionSettingsWindow.h"
 #include "windows/units/MultipleUnitsWindow.h"
 #include "windows/units/ReorganisationWindow.h"
+#include "windows/units/ShipsSunkWindow.h"
 #include "windows/units/UnitInfoWindow.h"
 #include "windows/units/UnitListWindows.h"
 
@@ -21,4 +24,7 @@ void RegisterWindowPages()
     RegisterReorganisationPage();
     RegisterMissionSettingsWindow();
     RegisterIntelligencePage();
+    RegisterForcePoolPage();
+    RegisterShipsSunkPage();
+    RegisterDivisionDetailsPage();
 }
