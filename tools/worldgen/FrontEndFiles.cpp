@@ -158,6 +158,7 @@ std::vector<std::pair<const char*, const char*>> DiplomacyTextRows();
 std::vector<std::pair<const char*, const char*>> DealTextRows();
 std::vector<std::pair<const char*, const char*>> PoliticsTextRows();
 std::vector<std::pair<const char*, const char*>> IntelligenceTextRows();
+std::vector<std::pair<const char*, const char*>> ForcePoolTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> UnitGroupTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
@@ -214,6 +215,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : GameScreenTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : UnitPageTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : ForcePoolTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : TooltipTextRows())
         texts += TextRow(key, text);

@@ -6,6 +6,7 @@
 #include <string>
 #include <strings.h>
 
+#include "core/BinaryFile.h"
 #include "core/Format.h"
 #include "core/GameSettings.h"
 #include "core/ObjectRegistry.h"
@@ -239,7 +240,6 @@ CDivisionDetailsWindow::CDivisionDetailsWindow(CHumanCountry* newOwner) : CSideb
     name_box->focused = 0;
     for (int32_t i = 0; i < 5; ++i) {
         brigade_pictures[i] = new CVisual("gfx\\interface\\auxiliary.bmp");
-        brigade_pictures[i]->SetPalette(::GetPalette("auxiliary_palette.bmp"));
         if (BrigadeTypeCount > 1 && brigade_pictures[i]->GetWidth() / BrigadeTypeCount >= 4)
             brigade_pictures[i]->SetFrameCount(BrigadeTypeCount);
         brigade_buttons[i] = button("gfx\\interface\\btn_medium.bmp");
@@ -355,7 +355,7 @@ void CDivisionDetailsWindow::Activate()
     if (d)
         if (const CCountry* c = d->GetController()) {
             const std::string path = c->ChooseModelPicturePath(int32_t(d->type), int32_t(d->model));
-            if (!path.empty())
+            if (!path.empty() && FileExists(path.c_str()))
                 division_picture->SetImageByName(path.c_str());
         }
     RebuildUpgradeEntries();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/BinaryFile.h"
 #include "core/Format.h"
 #include "core/GameDate.h"
 #include "core/GameSettings.h"
@@ -15,7 +16,6 @@
 #include "engine/GameTimer.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
-#include "graphics/Palette.h"
 #include "graphics/Screen.h"
 #include "map/Building.h"
 #include "map/Province.h"
@@ -34,11 +34,9 @@ namespace {
 constexpr int32_t PpkOff = -1000;
 char PoolPlateText[1024];
 
-CVisual* PpStrip(const char* file, int32_t frames, const char* palette = nullptr)
+CVisual* PpStrip(const char* file, int32_t frames)
 {
     auto* v = new CVisual(file);
-    if (palette)
-        v->SetPalette(::GetPalette(palette));
     // A strip narrower than its frames keeps one frame: the type then shows the first.
     if (frames > 1 && v->GetWidth() / frames >= 4)
         v->SetFrameCount(frames);
@@ -128,13 +126,13 @@ CPoolDivisionPlate::CPoolDivisionPlate(CDivision* division)
     plate = new CButton(air ? "gfx\\interface\\plate_division_air.bmp" : "gfx\\interface\\plate_division.bmp", 0, -1);
     plate->SetTarget(CScreen::backBuffer);
     picture = new CVisual("gfx\\interface\\pics\\unknown.bmp");
-    big_brigade = PpStrip("gfx\\interface\\auxiliarybig.bmp", BrigadeTypeCount, "auxiliary_palette.bmp");
+    big_brigade = PpStrip("gfx\\interface\\auxiliarybig.bmp", BrigadeTypeCount);
     disband = new CButton("gfx\\interface\\btn_prio_cancel.bmp", 0, -1);
     disband->SetTarget(CScreen::backBuffer);
     org_bar = PpStrip("gfx\\interface\\org_meter.bmp", 26);
     str_bar = PpStrip("gfx\\interface\\mor_meter.bmp", 26);
     for (CVisual*& b : brigades) {
-        b = PpStrip("gfx\\interface\\auxiliary.bmp", BrigadeTypeCount, "auxiliary_palette.bmp");
+        b = PpStrip("gfx\\interface\\auxiliary.bmp", BrigadeTypeCount);
         PpPark(b);
     }
     details = new CVisual("gfx\\interface\\icon_details.bmp");
@@ -150,7 +148,7 @@ CPoolDivisionPlate::CPoolDivisionPlate(CDivision* division)
     if (!division->IsStandAloneBrigade())
         if (const CCountry* c = division->GetController()) {
             const std::string path = c->ChooseModelPicturePath(int32_t(division->type), int32_t(division->model));
-            if (!path.empty())
+            if (!path.empty() && FileExists(path.c_str()))
                 picture->SetImageByName(path.c_str());
         }
 }
@@ -171,9 +169,12 @@ CDivision* CPoolDivisionPlate::GetDivision() const
 
 int32_t CPoolDivisionPlate::Draw(int32_t argument)
 {
+    CDivision* d = GetDivision();
+    // A plate drawn before its first event shows its state already.
+    if (d && !IsPoolDivisionAvailable(d) && !plate->disabled)
+        plate->Disable();
     plate->SetPosition(x, y);
     plate->Draw(argument);
-    CDivision* d = GetDivision();
     if (!d)
         return 0;
     CImage* back = CScreen::backBuffer;
@@ -421,7 +422,7 @@ CDevelopmentPlate::CDevelopmentPlate(CDevelopment* order)
     plate = new CButton(division ? "gfx\\interface\\plate_division.bmp" : "gfx\\interface\\plate_prov.bmp", 0, -1);
     plate->SetTarget(CScreen::backBuffer);
     picture = new CVisual("gfx\\interface\\pics\\unknown.bmp");
-    brigade_icon = PpStrip("gfx\\interface\\auxiliary.bmp", BrigadeTypeCount, "auxiliary_palette.bmp");
+    brigade_icon = PpStrip("gfx\\interface\\auxiliary.bmp", BrigadeTypeCount);
     org_bar = PpStrip("gfx\\interface\\org_meter.bmp", 26);
     str_bar = PpStrip("gfx\\interface\\mor_meter.bmp", 26);
     details = new CVisual("gfx\\interface\\icon_details.bmp");
@@ -430,7 +431,7 @@ CDevelopmentPlate::CDevelopmentPlate(CDevelopment* order)
     order_id = order->GetId();
     if (auto* div = dynamic_cast<CDivisionDevelopment*>(order); div && HumanCountry) {
         const std::string path = HumanCountry->ChooseModelPicturePath(int32_t(div->division_type), div->division_model);
-        if (!path.empty())
+        if (!path.empty() && FileExists(path.c_str()))
             picture->SetImageByName(path.c_str());
     }
 }
