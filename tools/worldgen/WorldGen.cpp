@@ -60,6 +60,7 @@ bool WritePictures();
 bool WriteFrontEndFiles();
 bool WriteGameSetupFiles();
 bool WriteEndGameFiles();
+bool WriteBattlesScenario();
 bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours);
 bool WriteSounds();
 bool WriteEventPicture();
@@ -1327,6 +1328,7 @@ int main(int argc, char** argv)
         ok = ok && WriteFrontEndFiles();
         ok = ok && WriteGameSetupFiles();
         ok = ok && WriteEndGameFiles();
+        ok = ok && WriteBattlesScenario();
         ok = ok && WriteButtonFiles();
         ok = ok && WriteConsoleTutorialFiles();
     }

@@ -77,6 +77,20 @@ std::vector<CHeard> Sent(Act act, std::vector<uint16_t> types)
     return out;
 }
 
+/** Whether the host's intake takes the block from a player leading the country. */
+bool IntakeTakesBlock(const std::vector<uint8_t>& block, int32_t country)
+{
+    std::vector<uint8_t> message(2 + block.size() + 3, 0);
+    message[0] = uint8_t(block.size() + 2);
+    message[1] = uint8_t((block.size() + 2) >> 8);
+    std::memcpy(message.data() + 2, block.data(), block.size());
+    CNetworkEvent form(message.data(), uint32_t(message.size()));
+    CKVEvent* made = CreateEventFromNetwork(form, CNetworkSender{false, country});
+    const bool taken = made != nullptr;
+    delete made;
+    return taken;
+}
+
 class ForcePoolPagesTest : public qvtest::WindowsFixture {
 protected:
     void TearDown() override
@@ -547,18 +561,7 @@ TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
     sent = Sent([&] { human->SendDivisionUpgradePath(infantry->GetId(), uint32_t(other), 0, 1.0f, 1.0f, 0); },
                 {_CKVEVT_DIV_UPGRADE_PATH_CHANGE_});
     ASSERT_EQ(sent.size(), 1u);
-    auto takes = [&](int32_t country) {
-        const std::vector<uint8_t>& block = sent[0].data;
-        std::vector<uint8_t> message(2 + block.size() + 3, 0);
-        message[0] = uint8_t(block.size() + 2);
-        message[1] = uint8_t((block.size() + 2) >> 8);
-        std::memcpy(message.data() + 2, block.data(), block.size());
-        CNetworkEvent form(message.data(), uint32_t(message.size()));
-        CKVEvent* made = CreateEventFromNetwork(form, CNetworkSender{false, country});
-        const bool taken = made != nullptr;
-        delete made;
-        return taken;
-    };
+    auto takes = [&](int32_t country) { return IntakeTakesBlock(sent[0].data, country); };
     EXPECT_TRUE(takes(int32_t(human->GetIndex())));
     EXPECT_FALSE(takes(int32_t(GetCountryIdByTag("U01")))) << "a forged path order from another player";
 }
@@ -592,6 +595,8 @@ TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[0].U16(26), 1);
     EXPECT_EQ(sent[1].U16(26), 0);
+    EXPECT_TRUE(IntakeTakesBlock(sent[0].data, int32_t(human->GetIndex())));
+    EXPECT_FALSE(IntakeTakesBlock(sent[0].data, int32_t(GetCountryIdByTag("U01")))) << "a forged removal";
 
     // A rename that differs only in case posts nothing; another name does.
     page = OpenDetails(armour);
@@ -651,6 +656,31 @@ TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
     page->HandleEvent(&tick);
     EXPECT_EQ(human->sidebar_page, 0u);
     infantry->unit = home;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ForcePoolPagesTest, TheBattlesSampleHasAPoolAnOrderAndASunkShip)
+{
+    human = StartSampleAs("U00", "sample_battles.kvg");
+    ASSERT_NE(human, nullptr);
+    ClickInterfaceButton(human, 32);
+    MoveMouseTo(600, 700);
+    auto* page = dynamic_cast<CForcePoolWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Rows(*page), (std::vector<std::string>{"Ready Infantry", "Spare Artillery", "Moving Infantry Division",
+                                                     "2nd Reserve Division", "1st Reserve Division",
+                                                     "Eastern Panzer Division"}));
+    CDivision* flotilla = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId(4712, 2004)));
+    ASSERT_NE(flotilla, nullptr);
+    EXPECT_EQ(flotilla->CountShipsSunk(), 1);
+    human->SetSecondSelectedId(flotilla->GetId());
+    human->ShowSidebarWindow(17);
+    auto* sunk = dynamic_cast<CShipsSunkWindow*>(ShownPage(human));
+    ASSERT_NE(sunk, nullptr);
+    EXPECT_EQ(sunk->list->GetCount(), 1);
 }
 
 }  // namespace
