@@ -664,7 +664,7 @@ namespace {
 
 TEST_F(ForcePoolPagesTest, TheBattlesSampleHasAPoolAnOrderAndASunkShip)
 {
-    human = StartSampleAs("U00", "sample_battles.kvg");
+    human = StartSampleAs("U00", "sample_battles");
     ASSERT_NE(human, nullptr);
     ClickInterfaceButton(human, 32);
     MoveMouseTo(600, 700);
