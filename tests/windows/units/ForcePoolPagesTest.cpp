@@ -26,6 +26,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "support/Heard.h"
 #include "ui/Button.h"
+#include "ui/TextButton.h"
 #include "ui/ListBox.h"
 #include "ui/input/DropDown.h"
 #include "ui/input/EditBox.h"
@@ -673,6 +674,16 @@ TEST_F(ForcePoolPagesTest, TheBattlesSampleHasAPoolAnOrderAndASunkShip)
     EXPECT_EQ(Rows(*page), (std::vector<std::string>{"Ready Infantry", "Spare Artillery", "Moving Infantry Division",
                                                      "2nd Reserve Division", "1st Reserve Division",
                                                      "Eastern Panzer Division"}));
+    auto* spare = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId(4712, 2905)));
+    ASSERT_NE(spare, nullptr);
+    EXPECT_TRUE(spare->IsStandAloneBrigade()) << "a record without a division type carrying a brigade";
+    CPoolDivisionPlate* lone = PlateOf(*page, spare);
+    ASSERT_NE(lone, nullptr);
+    ClickAt(lone->disband->x + 8, lone->disband->y + 8, true);
+    ASSERT_NE(human->confirmation_box, nullptr);
+    ClickAt(human->confirmation_box->ok->x + 32, human->confirmation_box->ok->y + 8, true);
+    Turns(2);
+    EXPECT_EQ(FindDynamicObject(CObjectId(4712, 2905)), nullptr) << "the confirmed disband removes the brigade";
     CDivision* flotilla = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId(4712, 2004)));
     ASSERT_NE(flotilla, nullptr);
     EXPECT_EQ(flotilla->CountShipsSunk(), 1);
