@@ -20,6 +20,7 @@
 # NETGAME_VARIANT=proposals checks the deal the players' --input make and accept.
 # NETGAME_VARIANT=unitpage checks the reorganisation the host's --input gives on pages 6 and 7.
 # NETGAME_VARIANT=intelligence checks the default spy entry the client's --input sends.
+# NETGAME_VARIANT=divisions checks the brigade the client's --input detaches on the division details page.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -370,6 +371,13 @@ if [ "${NETGAME_VARIANT:-}" = unitpage ]; then
   done
   grep -q "headless input: the scenario's information box pressed" "$work/host/savedebug.txt" ||
     fail "the host's hand did not reach its game screen"
+fi
+# NETGAME_VARIANT=divisions: the Zealand Division carries no brigade any more, in both saves.
+if [ "${NETGAME_VARIANT:-}" = divisions ]; then
+  for side in host client; do
+    awk '/name = "Zealand Division"/ { on = 1; next } on && /name = / { exit } on && /brig = / { kept = 1; exit }
+         END { exit kept }' "$work/$side/mp" || fail "the $side's Zealand Division still carries its brigade"
+  done
 fi
 # NETGAME_VARIANT=intelligence: U01's default spy entry (priority 1) is in both saves.
 if [ "${NETGAME_VARIANT:-}" = intelligence ]; then

@@ -671,9 +671,9 @@ TEST_F(ForcePoolPagesTest, TheBattlesSampleHasAPoolAnOrderAndASunkShip)
     MoveMouseTo(600, 700);
     auto* page = dynamic_cast<CForcePoolWindow*>(ShownPage(human));
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(Rows(*page), (std::vector<std::string>{"Ready Infantry", "Spare Artillery", "Moving Infantry Division",
-                                                     "2nd Reserve Division", "1st Reserve Division",
-                                                     "Eastern Panzer Division"}));
+    EXPECT_EQ(Rows(*page), (std::vector<std::string>{"Ready Infantry", "Moving Infantry Division", "2nd Reserve Division",
+                                                     "1st Reserve Division", "Eastern Panzer Division",
+                                                     "Spare Artillery"}));
     auto* spare = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId(4712, 2905)));
     ASSERT_NE(spare, nullptr);
     EXPECT_TRUE(spare->IsStandAloneBrigade()) << "a record without a division type carrying a brigade";
