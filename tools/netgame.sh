@@ -23,6 +23,7 @@
 # NETGAME_VARIANT=intelligence gives U01 money and checks the default spy entry the client's
 # --input sends.
 # NETGAME_VARIANT=research checks the project the client's --input starts and the doctrine the host's gives up.
+# NETGAME_VARIANT=divisions checks the brigade the client's --input detaches on the division details page.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -391,6 +392,13 @@ if [ "${NETGAME_VARIANT:-}" = unitpage ]; then
          u01 && start && /^\t\tdivision = \{ $/ { divisions++ } u01 && start && /^\t\tlocation = 7 $/ { at7 = 1 }
          u01 && start && /^\t\t\} $/ { if (at7 && !divisions) found = 1; start = 0; at7 = 0 } END { exit !found }' "$work/$side/mp" ||
       fail "the $side's save lacks the empty army split off in Denmark"
+  done
+fi
+# NETGAME_VARIANT=divisions: the Zealand Division carries no brigade any more, in both saves.
+if [ "${NETGAME_VARIANT:-}" = divisions ]; then
+  for side in host client; do
+    awk '/name = "Zealand Division"/ { on = 1; next } on && /name = / { exit } on && /brig = / { kept = 1; exit }
+         END { exit kept }' "$work/$side/mp" || fail "the $side's Zealand Division still carries its brigade"
   done
 fi
 # NETGAME_VARIANT=intelligence: U01's default spy entry (priority 1) is in both saves.

@@ -269,6 +269,8 @@ public:
     CLinkedList<CObjectId>* GetSelectionList() { return &selection_ids; }
     /** 1 adds when absent, 2 removes, 3 toggles. */
     void UpdateSelectionIds(const CObjectId& object, int32_t mode);
+    /** The object of the list's first identifier; null when the list is empty or it is gone. */
+    CDynamicReceiver* GetFirstOfSelectionList() const;
     CLinkedList<CObjectId> selection_ids;
 
     // The map

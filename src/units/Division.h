@@ -459,8 +459,12 @@ public:
     // Demobilisation order and the upgrade path the strength events write
     /** Written when the division is ranked for demobilisation or a strength cap. */
     float demobilisation_value = 0.0f;
-    /** The first value is a division type; the rest belong to the upgrade code. */
-    int32_t upgrade_path[4] = {140, 0, 0, 0};
+    /** The upgrade path: target type (140 none), target model (-1 none), the factors that scale the
+     *  upgrade's cost and time, and whether the time is divided by the square of the models skipped. */
+    int32_t upgrade_path_type = 140;
+    int32_t upgrade_path_model = -1;
+    float upgrade_path_cost = 1.0f;
+    float upgrade_path_time = 1.0f;
     uint8_t upgrade_path_flag = 0;
 };
 

@@ -624,6 +624,14 @@ int32_t CDivision::Read(CStatementReader& reader)
                 ++ExternalErrorCount;
             }
         }
+        // A scenario's record without a division type that carries a brigade is a lone brigade.
+        if (type == kNoDivisionType && brigade_types[0] > 0 && brigade_types[0] < BrigadeTypeCount) {
+            flags[kFlagStandAlone] = 1;
+            const int32_t kind = BrigadeKinds[brigade_types[0]];
+            flags[kFlagLand] = kind == 0 ? 1 : 0;
+            flags[kFlagNaval] = kind == 2 ? 1 : 0;
+            flags[kFlagAir] = kind != 0 && kind != 2 ? 1 : 0;
+        }
     } else {
         if (!st.brigadesStored) {
             brigade_count = 0;

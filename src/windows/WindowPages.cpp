@@ -8,9 +8,12 @@
 #include "windows/production/ProductionWindow.h"
 #include "windows/units/BattleWindows.h"
 #include "windows/research/TechnologyWindow.h"
+#include "windows/units/DivisionDetailsWindow.h"
+#include "windows/units/ForcePoolWindow.h"
 #include "windows/units/MissionSettingsWindow.h"
 #include "windows/units/MultipleUnitsWindow.h"
 #include "windows/units/ReorganisationWindow.h"
+#include "windows/units/ShipsSunkWindow.h"
 #include "windows/units/UnitInfoWindow.h"
 #include "windows/units/UnitListWindows.h"
 
@@ -29,4 +32,7 @@ void RegisterWindowPages()
     RegisterProductionPage();
     RegisterLedgerPage();
     RegisterTechnologyPage();
+    RegisterForcePoolPage();
+    RegisterShipsSunkPage();
+    RegisterDivisionDetailsPage();
 }

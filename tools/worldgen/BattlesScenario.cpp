@@ -1,4 +1,5 @@
-// scenarios\sample_battles.kvg: the sample world with the battle pages' battles under way.
+// scenarios\sample_battles.kvg: the sample world with a force pool, sunk ships and battles under way,
+// for the military pages.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -7,18 +8,23 @@
 #include "BmpWriter.h"
 
 std::pair<std::string, std::string> BattleSampleContent();
+std::string ForcePoolSampleCountries();
+std::string ForcePoolSampleSunkShips();
 
 bool WriteBattlesScenario()
 {
-    const auto [global, body] = BattleSampleContent();
+    const auto [war, battles] = BattleSampleContent();
     const std::string dates = "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n";
-    std::string text = "# The sample world at war: battles under way for the battle pages.\n";
+    std::string text = "# The sample world at war: a force pool, sunk ships and battles under way for the military pages.\n";
     text += "name = \"Sample world, battles\"\n";
     text += "panel = \"scenarios\\data\\sample_panel.bmp\"\n";
     text += "header = {\n\tname = \"Sample world, battles\"\n\tstartyear = 1936\n" + dates;
-    text += "\tselectable = { U00 U02 }\n\tU00 = { }\n\tU02 = { }\n}\n";
-    text += "globaldata = {\n" + dates + "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n" + global + "}\n";
+    text += "\tselectable = { U00 U02 U01 U03 }\n"
+            "\tU00 = { songs = \"sample_u00.txt\" }\n\tU02 = { }\n\tU01 = { bottom = yes }\n\tU03 = { bottom = yes }\n}\n";
+    text += "globaldata = {\n" + dates + "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n" + war +
+            ForcePoolSampleSunkShips() + "}\n";
     text += "include = \"scenarios\\world.inc\"\n";
-    text += body;
+    text += ForcePoolSampleCountries();
+    text += battles;
     return bmpwriter::Save("scenarios/sample_battles.kvg", std::vector<uint8_t>(text.begin(), text.end()));
 }

@@ -161,6 +161,7 @@ std::vector<std::pair<const char*, const char*>> PoliticsTextRows();
 std::vector<std::pair<const char*, const char*>> IntelligenceTextRows();
 std::vector<std::pair<const char*, const char*>> ProductionTextRows();
 std::vector<std::pair<const char*, const char*>> ResearchPageTextRows();
+std::vector<std::pair<const char*, const char*>> ForcePoolTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> UnitGroupTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
@@ -220,6 +221,8 @@ bool WriteFrontEndFiles()
         texts += TextRow(key, text);
     for (const auto& [key, text] : BattlePageTextRows())
         texts += TextRow(key, text);
+    for (const auto& [key, text] : ForcePoolTextRows())
+        texts += TextRow(key, text);
     for (const auto& [key, text] : TooltipTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : DiplomacyTextRows())
@@ -231,6 +234,7 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : IntelligenceTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : ProductionTextRows())
+        texts += TextRow(key, text);
     for (const auto& [key, text] : ResearchPageTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MapOrderTextRows())

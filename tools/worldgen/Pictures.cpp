@@ -325,6 +325,7 @@ bool WriteUnitGroupPictures();
 bool WriteIntelligencePictures();
 bool WriteProductionPictures();
 bool WriteResearchPagePictures();
+bool WriteForcePoolPictures();
 
 bool WritePictures()
 {
@@ -347,6 +348,7 @@ bool WritePictures()
     ok = WriteIntelligencePictures() && ok;
     ok = WriteProductionPictures() && ok;
     ok = WriteResearchPagePictures() && ok;
+    ok = WriteForcePoolPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

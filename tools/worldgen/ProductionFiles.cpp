@@ -79,7 +79,7 @@ bool WriteProductionPictures()
     ok = ProdPanel("bg_unitproduction2.bmp", 480, 480, {66, 62, 54}, {120, 112, 96}) && ok;
     ok = ProdPanel("bg_unitproduction3.bmp", 480, 528, {58, 66, 72}, {110, 120, 130}) && ok;
     ok = ProdPanel("bg_unitpreview.bmp", 200, 140, {30, 34, 40}, {150, 160, 170}) && ok;
-    ok = ProdPanel("ill_div_noimage.bmp", 188, 128, {70, 74, 80}, {100, 104, 110}) && ok;
+    // ill_div_noimage.bmp, btn_prio_cancel.bmp and auxiliarybig.bmp come with the force pool's pictures.
     ok = ProdPanel("hl_production.bmp", 228, 16, {80, 110, 150}, {80, 110, 150}) && ok;
     static const struct {
         const char* file;
@@ -101,7 +101,6 @@ bool WriteProductionPictures()
     ok = ProdButton("btn_prio_top.bmp", 22, 22, {170, 180, 196}, 2) && ok;
     ok = ProdButton("btn_prio_down.bmp", 22, 22, {170, 180, 196}, 3) && ok;
     ok = ProdButton("btn_prio_bottom.bmp", 22, 22, {170, 180, 196}, 4) && ok;
-    ok = ProdButton("btn_prio_cancel.bmp", 16, 16, {200, 120, 110}, 5) && ok;
     for (const char* icon : {"icon_large_manpower.bmp", "icon_large_ic.bmp", "icon_b_brigade.bmp",
                              "icon_b_airbase.bmp", "icon_b_naval.bmp"})
         ok = ProdPanel(icon, 18, 18, {150, 140, 110}, {60, 60, 60}) && ok;
@@ -115,14 +114,6 @@ bool WriteProductionPictures()
         ok = ProdLight(std::string("prodstatus_extra_large_") + light.colour + ".bmp", 8, light.rgb) && ok;
     }
     ok = ProdPanel("bg_auto_trade.bmp", 350, 440, {40, 46, 54}, {120, 130, 140}) && ok;
-    {
-        // One brigade picture a type, 40 x 32 each.
-        constexpr int32_t kFrames = 32;
-        Canvas c(40 * kFrames, 32, {60, 60, 60});
-        for (int32_t k = 0; k < kFrames; ++k)
-            c.Rect(k * 40 + 4, 4, k * 40 + 36, 28, {uint8_t(100 + (k * 37) % 120), 110, uint8_t(80 + (k * 53) % 140)});
-        ok = c.SaveAs(kProdDir + "auxiliarybig.bmp") && ok;
-    }
     return ok;
 }
 

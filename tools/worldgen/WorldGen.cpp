@@ -61,12 +61,12 @@ std::vector<std::string> PeaceAndSpySampleRows();
 bool WriteFrontEndFiles();
 bool WriteGameSetupFiles();
 bool WriteEndGameFiles();
+bool WriteBattlesScenario();
 bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours);
 bool WriteSounds();
 bool WriteEventPicture();
 bool WriteButtonFiles();
 bool WriteConsoleTutorialFiles();
-bool WriteBattlesScenario();
 
 namespace {
 
@@ -1345,9 +1345,9 @@ int main(int argc, char** argv)
         ok = ok && WriteFrontEndFiles();
         ok = ok && WriteGameSetupFiles();
         ok = ok && WriteEndGameFiles();
+        ok = ok && WriteBattlesScenario();
         ok = ok && WriteButtonFiles();
         ok = ok && WriteConsoleTutorialFiles();
-        ok = ok && WriteBattlesScenario();
     }
     detail::ResetLogState();
     // A made world carries no run log: the recalculation's lines are of no use beside it, and an older

@@ -129,6 +129,8 @@ int32_t CCountry::OnRenameObject(CKVEvent* event)
     }
     if (auto* unit = dynamic_cast<CUnit*>(FindDynamicObject(target)))
         unit->name = text;
+    else if (auto* division = dynamic_cast<CDivision*>(FindDynamicObject(target)))
+        division->name = text;
     return 3;
 }
 

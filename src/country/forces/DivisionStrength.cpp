@@ -351,9 +351,13 @@ int32_t CCountry::OnDivUpgradePathChange(CKVEvent* event)
     CDivision* d = dynamic_cast<CDivision*>(FindDynamicObject(event->GetId(14)));
     if (!d)
         return 0;
-    for (int32_t i = 0; i < 4; ++i)
-        d->upgrade_path[i] = event->GetI32(20 + 4 * i);
-    d->upgrade_path_flag = event->GetU8(36);
+    // Any type outside the table reads as no upgrade.
+    const int32_t type = event->GetI32(20);
+    d->upgrade_path_type = type >= 0 && type < kNoDivisionType ? type : kNoDivisionType;
+    d->upgrade_path_model = event->GetI32(24);
+    d->upgrade_path_cost = event->GetF32(28);
+    d->upgrade_path_time = event->GetF32(32);
+    d->upgrade_path_flag = event->GetU8(36) != 0 ? 1 : 0;
     d->upgrade_progress = 0.0f;
     return 0;
 }

@@ -4,15 +4,18 @@
 
 #include "country/CountryTable.h"
 #include "combat/Combat.h"
+#include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTags.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
+#include "database/UnitDatabase.h"
 #include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "map/Province.h"
+#include "units/Division.h"
 
 namespace {
 
@@ -115,8 +118,33 @@ int32_t CCountry::OnProvBattleWon(CKVEvent* event)
     const CObjectId target(kKindProvince, provinceId);
 
     std::string T = TextDB.GetText("MESS_NOSUNK");
-    // No sunk ship is listed until the divisions carry their owners and type names.
-    const bool listedSunk = false;
+    // The battle's sunk ships that still exist, grouped by their owners in country order.
+    bool listedSunk = false;
+    if (battle) {
+        std::vector<std::vector<const CDivision*>> byOwner(static_cast<size_t>(kCountryTableSize));
+        for (const auto* n = battle->killedDivisions.head; n; n = n->next) {
+            const auto* ship = n->removed ? nullptr : dynamic_cast<const CDivision*>(FindDynamicObject(n->value));
+            const uint32_t owner = ship ? ship->GetOwnerIndex() : uint32_t(kCountryTableSize);
+            if (owner < uint32_t(kCountryTableSize)) {
+                byOwner[owner].push_back(ship);
+                listedSunk = true;
+            }
+        }
+        if (listedSunk) {
+            T = TextDB.GetText("MESS_SUNKLIST");
+            for (size_t c = 0; c < byOwner.size(); ++c) {
+                if (byOwner[c].empty())
+                    continue;
+                const char* name = GetCountryName(int32_t(c));
+                T += std::string(name ? name : "") + " - ";
+                for (size_t i = 0; i < byOwner[c].size(); ++i) {
+                    const char* type = GetDivisionTypeShortName(int32_t(byOwner[c][i]->type));
+                    T += (i ? ", " : "") + byOwner[c][i]->name + "(" + (type ? type : "") + ")";
+                }
+                T += ".\n";
+            }
+        }
+    }
     bool reportAllowed = true;
     if (battle && (battle->kind == kCombatBombardNavalB || battle->kind == kCombatBombardNavalC) && !listedSunk)
         reportAllowed = false;

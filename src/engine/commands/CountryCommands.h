@@ -90,6 +90,8 @@ public:
     void SendRequestDisbandUnit(CUnit* unit);
     /** To the unit's owner for all players: the unit's id and the new name (63 characters kept). */
     void SendRenameObject(CUnit* unit, const char* name);
+    /** The same for a division, to its owner. */
+    void SendRenameDivision(CDivision* division, const char* name);
     void SendStartOffensive(CLinkedList<CUnit*>* units);
     void SendSwitchAllegiance();
     bool SendRedeployUnit(CUnit* unit, uint32_t targetProvince);
@@ -119,8 +121,9 @@ public:
     void SendRemoveBrigade(CDivision* brigade, uint16_t value);
     void SendKillDivision(CDivision* division, CDivision* cause, uint8_t flag, uint32_t value);
     void SendToConvoys(CDivision* division);
-    void SendDivisionUpgradePath(const CObjectId& divisionId, uint32_t divisionType, int32_t value, uint32_t a,
-                                 uint32_t b, uint8_t c);
+    /** The target type (kNoDivisionType: none), its model and the path's cost and time factors. */
+    void SendDivisionUpgradePath(const CObjectId& divisionId, uint32_t divisionType, int32_t model, float costFactor,
+                                 float timeFactor, uint8_t boost);
 
     // Production, research and economy.
     void SendStartDevelopmentGeneral(const CDevelopmentOrder& order);

@@ -175,6 +175,25 @@ void CCountryCommands::SendRenameObject(CUnit* unit, const char* name)
     QueueEventBroadcast(event);
 }
 
+void CCountryCommands::SendRenameDivision(CDivision* division, const char* name)
+{
+    CCountry* by = division ? division->owner : nullptr;
+    if (!by || !name)
+        return;
+    auto* block = new uint8_t[84]();
+    WriteLE16(block, _CKVEVT_RENAME_OBJECT_);
+    CKVEvent* event = CreateEventOfClass(_CKVEVT_RENAME_OBJECT_, block, 84);
+    if (!event) {
+        delete[] block;
+        return;
+    }
+    event->ownsData = 1;
+    event->SetReceiver(by->GetId());
+    event->SetId(14, division->GetId());
+    event->SetText(20, 64, name);
+    QueueEventBroadcast(event);
+}
+
 void CCountryCommands::SendPrioUnit(CUnit* unit) { SendUnitRequest(_CKVEVT_PRIO_UNIT_, unit, Self()->GetId(), false); }
 
 void CCountryCommands::SendCanUpgradeUnit(CUnit* unit)
@@ -489,8 +508,8 @@ void CCountryCommands::SendToConvoys(CDivision* division)
     SendEventNow(event);
 }
 
-void CCountryCommands::SendDivisionUpgradePath(const CObjectId& divisionId, uint32_t divisionType, int32_t value,
-                                               uint32_t a, uint32_t b, uint8_t c)
+void CCountryCommands::SendDivisionUpgradePath(const CObjectId& divisionId, uint32_t divisionType, int32_t model,
+                                               float costFactor, float timeFactor, uint8_t boost)
 {
     const CDivision* division = FindDivision(divisionId);
     if (!division)
@@ -500,14 +519,14 @@ void CCountryCommands::SendDivisionUpgradePath(const CObjectId& divisionId, uint
     const bool land = own < 12 && target < 12;
     const bool air = own >= 12 && own <= 20 && ((target >= 12 && target <= 20) || target == kNoDivisionType);
     const bool naval = own >= 21 && own != kNoDivisionType && target >= 21 && target != kNoDivisionType;
-    if (value >= 0 && !land && !air && !naval)
+    if (model >= 0 && !land && !air && !naval)
         return;
     auto* event = new CKVEvent38B(_CKVEVT_DIV_UPGRADE_PATH_CHANGE_, Self()->GetId());
     event->SetId(14, divisionId);
     event->SetU32(20, divisionType);
-    event->SetI32(24, value);
-    event->SetU32(28, a);
-    event->SetU32(32, b);
-    event->SetU8(36, c);
+    event->SetI32(24, model);
+    event->SetF32(28, costFactor);
+    event->SetF32(32, timeFactor);
+    event->SetU8(36, boost);
     SendEventNow(event);
 }

@@ -95,6 +95,14 @@ CDynamicReceiver* CHumanCountry::GetSecondSelectedObject() const
     return second_selected_id.IsNull() ? nullptr : FindDynamicObject(second_selected_id);
 }
 
+CDynamicReceiver* CHumanCountry::GetFirstOfSelectionList() const
+{
+    for (auto* n = selection_ids.head; n; n = n->next)
+        if (!n->removed)
+            return n->value.IsNull() ? nullptr : FindDynamicObject(n->value);
+    return nullptr;
+}
+
 void CHumanCountry::AskConfirmation(int32_t kind)
 {
     static const char* const kKeys[4] = {"CONFIRMDISBAND", "CONFIRMLOADPARA", "TO_CONVOY_CONFIRM",

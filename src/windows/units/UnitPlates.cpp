@@ -33,6 +33,7 @@
 #include "units/PercentageBar.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
+#include "windows/units/DivisionPlates.h"
 #include "windows/units/UnitRow.h"
 
 namespace {
@@ -699,4 +700,41 @@ const char* CBattlePlate::GetTooltipText2(int32_t px, int32_t py)
     if (mission_icon && mission_icon->HitTestPixel(px, py))
         return GetMissionDescription(MissionOfIcon(), false);
     return nullptr;
+}
+
+// --- The statistics row the pool and order plates share with the unit plate ---
+
+void DrawPlateStatistics(CDivision& d, int32_t x, int32_t y)
+{
+    CBitmapFont* font = PlateFont(false);
+    if (!font)
+        return;
+    const uint16_t black = RgbToPixel16(0, 0, 0);
+    for (int32_t k = 1; k <= 7; ++k) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.f", double(PlateStatValue(d, k)));
+        font->DrawTextCentered(value, x + 72 + 20 * k, y + 32, CScreen::backBuffer, black);
+    }
+}
+
+int32_t PlateStatisticsColumn(int32_t x, int32_t y, int32_t px, int32_t py)
+{
+    if (py < y + 31 || py >= y + 45 || px >= x + 220)
+        return -1;
+    if (px < x + 80)
+        return 0;
+    return std::min(7, (px - (x + 80)) / 20 + 1);
+}
+
+const char* PlateStatisticsTip(CDivision& d, int32_t column, bool details)
+{
+    if (column <= 0 || column > 7)
+        return nullptr;
+    const char* key = PlateStatKey(d, column);
+    if (!key)
+        return nullptr;
+    if (!details)
+        return TextDB.GetText(key);
+    std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s_DESC", key);
+    return TextDB.GetText(PlatePlateText);
 }

@@ -29,6 +29,10 @@
 #include "gamescreen/GameMessages.h"
 #include "support/PostedMessages.h"
 #include "support/ScriptBlock.h"
+#include "units/Division.h"
+#include "database/UnitDatabase.h"
+#include "country/CountryTags.h"
+#include "core/TextDB.h"
 
 namespace {
 
@@ -740,6 +744,34 @@ TEST_F(WarScores, WonBattlesScoreAndOnlyTheFirstWinnerReports)
     ger->OnProvBattleWon(&cut->event);
     EXPECT_EQ(3, war->attacker_scores.records[kGer].score[kSov]);
     EXPECT_EQ(0, war->attacker_scores.records[kGer].score[kEng]);
+}
+
+TEST_F(WarScores, TheWinnersReportNamesTheBattlesSunkShipsByOwner)
+{
+    CountryControllerKind[kGer] = 1;  // the local player wins
+    Navalcombat battle(nullptr, CObjectId());
+    battle.AssignNewId();
+    std::vector<std::unique_ptr<CNavalDivision>> ships;
+    for (const char* name : {"Alpha", "Beta"}) {
+        auto ship = std::make_unique<CNavalDivision>();
+        ship->AssignNewId();
+        ship->name = name;
+        ship->country_id = kEng;
+        battle.killedDivisions.AddTail(ship->GetId());
+        ships.push_back(std::move(ship));
+    }
+    battle.killedDivisions.AddTail(NewDynamicId());  // gone: not listed
+    qvtest::PostedMessages().clear();
+    auto won = Won(5, battle.GetId(), {kEng}, 1);
+    EXPECT_EQ(3, ger->OnProvBattleWon(&won->event));
+    const std::string shortName = GetDivisionTypeShortName(int32_t(ships[0]->type)) ? GetDivisionTypeShortName(int32_t(ships[0]->type)) : "";
+    const std::string expected = std::string(TextDB.GetText("MESS_SUNKLIST")) + GetCountryName(int32_t(kEng)) + " - Alpha(" +
+                                 shortName + "), Beta(" + shortName + ").\n";
+    bool named = false;
+    for (const qvtest::PostedMessage& m : qvtest::PostedMessages())
+        for (const std::string& t : m.texts)
+            named = named || t.find(expected) != std::string::npos;
+    EXPECT_TRUE(named) << expected;
 }
 
 TEST_F(WarScores, ScoresStopAtTheCeilingAndADrawnAirBattleAddsNone)

@@ -406,12 +406,16 @@ TEST_F(DivisionStrengthTest, AnUpgradePathChangeSetsThePathAndClearsTheProgress)
     d->upgrade_progress = 0.4f;
     CCatalogueEvent e(_CKVEVT_DIV_UPGRADE_PATH_CHANGE_, *C()->GetObjectId());
     e.SetId(14, d->GetId());
-    for (int i = 0; i < 4; ++i)
-        e.SetI32(20 + 4 * i, 2 + i);
+    e.SetI32(20, 2);
+    e.SetI32(24, 3);
+    e.SetF32(28, -0.75f);
+    e.SetF32(32, 1.5f);
     e.SetU8(36, 1);
     EXPECT_EQ(C()->OnDivUpgradePathChange(&e), 0);
-    EXPECT_EQ(d->upgrade_path[0], 2);
-    EXPECT_EQ(d->upgrade_path[3], 5);
+    EXPECT_EQ(d->upgrade_path_type, 2);
+    EXPECT_EQ(d->upgrade_path_model, 3);
+    EXPECT_EQ(d->upgrade_path_cost, -0.75f);
+    EXPECT_EQ(d->upgrade_path_time, 1.5f);
     EXPECT_EQ(d->upgrade_path_flag, 1);
     EXPECT_FLOAT_EQ(d->upgrade_progress, 0.0f);
     // An id naming nothing changes nothing.

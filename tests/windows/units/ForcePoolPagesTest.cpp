@@ -1,0 +1,697 @@
+// The force pool, the ships sunk page and the division details page on the sample world, with
+// pool divisions, orders and sunk ships built into the running game: the pool's rows and its
+// Shift/Ctrl selection, the sunk list, the statistics texts, the upgrade path order, the brigade
+// buttons, the rename and the navigation, and the frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/ObjectRegistry.h"
+#include "core/TextDB.h"
+#include "country/Country.h"
+#include "database/GlobalData.h"
+#include "database/MiscConstants.h"
+#include "database/UnitDatabase.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/InputEvent.h"
+#include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "country/CountryTags.h"
+#include "engine/NetworkEvent.h"
+#include "gamescreen/menus/ConfirmationDialog.h"
+#include "gamescreen/HumanCountry.h"
+#include "support/Heard.h"
+#include "ui/Button.h"
+#include "ui/TextButton.h"
+#include "ui/ListBox.h"
+#include "ui/input/DropDown.h"
+#include "ui/input/EditBox.h"
+#include "units/Development.h"
+#include "units/Division.h"
+#include "units/Unit.h"
+#include "windows/WindowsFixture.h"
+#include "windows/units/DivisionDetailsWindow.h"
+#include "windows/units/DivisionPlates.h"
+#include "windows/units/ForcePoolWindow.h"
+#include "windows/units/ShipsSunkWindow.h"
+#include "windows/units/UnitPlates.h"
+
+namespace {
+
+using qvtest::CHeard;
+
+std::vector<CHeard> PoolRouted;
+std::vector<const CKVEvent*> PoolQueued;
+
+void KeepPoolRouted(const CKVEvent& event)
+{
+    if (event.GetReceiver() != kSystemReceiverId)
+        PoolRouted.push_back(qvtest::HeardOf("routed", event));
+}
+void KeepPoolQueued(CKVEvent* event) { PoolQueued.push_back(event); }
+
+/** The requests of the given types routed or queued while `act` runs, as the host. */
+template <typename Act>
+std::vector<CHeard> Sent(Act act, std::vector<uint16_t> types)
+{
+    PoolQueued.clear();
+    Scheduler.ForEach(KeepPoolQueued);
+    const std::vector<const CKVEvent*> before = PoolQueued;
+    PoolRouted.clear();
+    RouteObserver = KeepPoolRouted;
+    act();
+    RouteObserver = nullptr;
+    std::vector<CHeard> all = PoolRouted;
+    PoolQueued.clear();
+    Scheduler.ForEach(KeepPoolQueued);
+    for (const CKVEvent* e : PoolQueued)
+        if (std::find(before.begin(), before.end(), e) == before.end())
+            all.push_back(qvtest::HeardOf("queued", *e));
+    std::vector<CHeard> out;
+    for (const CHeard& h : all)
+        if (std::find(types.begin(), types.end(), h.Type()) != types.end())
+            out.push_back(h);
+    return out;
+}
+
+/** Whether the host's intake takes the block from a player leading the country. */
+bool IntakeTakesBlock(const std::vector<uint8_t>& block, int32_t country)
+{
+    std::vector<uint8_t> message(2 + block.size() + 3, 0);
+    message[0] = uint8_t(block.size() + 2);
+    message[1] = uint8_t((block.size() + 2) >> 8);
+    std::memcpy(message.data() + 2, block.data(), block.size());
+    CNetworkEvent form(message.data(), uint32_t(message.size()));
+    CKVEvent* made = CreateEventFromNetwork(form, CNetworkSender{false, country});
+    const bool taken = made != nullptr;
+    delete made;
+    return taken;
+}
+
+class ForcePoolPagesTest : public qvtest::WindowsFixture {
+protected:
+    void TearDown() override
+    {
+        LeftButtonDown = 0;
+        PoolFlags = ForcePoolFlags{};
+        qvtest::WindowsFixture::TearDown();
+    }
+    void StartAsU00()
+    {
+        human = StartSampleAs("U00");
+        ASSERT_NE(human, nullptr);
+        for (auto* u = human->units.head; u; u = u->next)
+            for (auto* n = u->value ? u->value->divisions.head : nullptr; n; n = n->next) {
+                CDivision* d = n->value;
+                if (d && d->name == "1st Infantry Division")
+                    infantry = d;
+                if (d && d->name == "1st Panzer Division")
+                    armour = d;
+                if (d && d->name == "1st Destroyer Flotilla")
+                    destroyer = d;
+            }
+        ASSERT_NE(infantry, nullptr);
+        ASSERT_NE(armour, nullptr);
+        ASSERT_NE(destroyer, nullptr);
+    }
+    /** A pool division like the model division, dated `days` from today. */
+    CDivision* Pool(const char* name, const CDivision* like, int32_t days = 0, int32_t redeploy = 0)
+    {
+        CDivision* d = like->IsNavalDivision() ? static_cast<CDivision*>(new CNavalDivision) : new CLandDivision;
+        d->AssignNewId();
+        d->name = name;
+        d->type = like->type;
+        d->base_type = like->base_type;
+        d->model = like->model;
+        d->strength = 100.0f;
+        d->max_strength = 100.0f;
+        d->owner = human;
+        d->country_id = human->GetIndex();
+        d->date = Today();
+        d->date.AddDays(days);
+        d->redeploy_target = redeploy;
+        human->division_pool.AddTail(d);
+        return d;
+    }
+    /** A lone brigade of the type in the pool. */
+    CDivision* LoneBrigade(const char* name, int32_t brigadeType)
+    {
+        auto* d = new CLandDivision;
+        d->AssignNewId();
+        d->name = name;
+        d->type = kNoDivisionType;
+        d->base_type = 0;
+        d->flags[kFlagStandAlone] = 1;
+        d->brigade_types[0] = brigadeType;
+        d->brigade_count = 1;
+        d->owner = human;
+        d->date = Today();
+        human->division_pool.AddTail(d);
+        return d;
+    }
+    CDivisionDevelopment* FinishedOrder(const char* name)
+    {
+        auto* order = new CDivisionDevelopment(name);
+        order->AssignNewId();
+        order->division_type = infantry->type;
+        order->owner = human;
+        order->size = 1;
+        order->done = 1;
+        human->production_queue.AddTail(order);
+        return order;
+    }
+    static std::vector<std::string> Rows(const CForcePoolWindow& page)
+    {
+        std::vector<std::string> out;
+        for (auto* n = page.list->head; n; n = n->next) {
+            if (const auto* p = dynamic_cast<CPoolDivisionPlate*>(n->value))
+                out.push_back(p->GetDivision() ? p->GetDivision()->name : "?");
+            else if (const auto* o = dynamic_cast<CDevelopmentPlate*>(n->value))
+                out.push_back(o->GetDevelopment() ? o->GetDevelopment()->GetName() : "?");
+        }
+        return out;
+    }
+    static CPoolDivisionPlate* PlateOf(const CForcePoolWindow& page, const CDivision* d)
+    {
+        for (auto* n = page.list->head; n; n = n->next)
+            if (auto* p = dynamic_cast<CPoolDivisionPlate*>(n->value); p && p->GetDivision() == d)
+                return p;
+        return nullptr;
+    }
+    static std::vector<CObjectId> Selected(CHumanCountry* h)
+    {
+        std::vector<CObjectId> out;
+        for (auto* n = h->GetSelectionList()->head; n; n = n->next)
+            out.push_back(n->value);
+        return out;
+    }
+    /** One event to the page with the keys and the left button as given. */
+    static int32_t Offer(CSidebarWindow* page, bool shift, bool ctrl, bool left)
+    {
+        ShiftDown = shift;
+        CtrlDown = ctrl;
+        LeftButtonDown = left;
+        CInputEvent tick(_CKVEVT_TICK_ANIMATIONS_, kSystemReceiverId);
+        return page->HandleEvent(&tick);
+    }
+    CForcePoolWindow* OpenPool()
+    {
+        ClickInterfaceButton(human, 32);
+        MoveMouseTo(600, 700);
+        return dynamic_cast<CForcePoolWindow*>(ShownPage(human));
+    }
+    CDivisionDetailsWindow* OpenDetails(CDivision* d)
+    {
+        human->SetSecondSelectedId(d->GetId());
+        human->ShowSidebarWindow(21);
+        return dynamic_cast<CDivisionDetailsWindow*>(ShownPage(human));
+    }
+    static void ExpectPixel(int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b, const char* what)
+    {
+        EXPECT_EQ(CScreen::backBuffer->surface->PixelAt(x, y), RgbToPixel16(r, g, b)) << what << " at " << x << "," << y;
+    }
+
+    CHumanCountry* human = nullptr;
+    CDivision* infantry = nullptr;
+    CDivision* armour = nullptr;
+    CDivision* destroyer = nullptr;
+};
+
+TEST_F(ForcePoolPagesTest, PoolRowsByKeysSelectionOncePerPressAndTheDeployPage)
+{
+    StartAsU00();
+    CDivision* a = Pool("A infantry", infantry);
+    CDivision* b = Pool("B armour", armour);
+    Pool("C on its way", infantry, 5);
+    Pool("D redeploying", infantry, 0, 2);
+    CDivision* e = LoneBrigade("E brigade", 1);
+    Pool("F ship", destroyer);
+    CDivision* g = Pool("G dormant", infantry);
+    g->flags[kFlagDormant] = 1;
+    CDivision* h = Pool("H infantry", infantry);
+    FinishedOrder("Order 1");
+    FinishedOrder("Order 2");
+    CForcePoolWindow* page = OpenPool();
+    ASSERT_NE(page, nullptr) << "the force pool button shows page 18";
+    EXPECT_EQ(human->sidebar_page, 18u);
+
+    struct Case {
+        const char* what;
+        bool shift, ctrl;
+        const CDivision* first;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {"no key: ready orders last first, available last first, then those on their way", false, false, nullptr,
+         {"Order 2", "Order 1", "H infantry", "F ship", "E brigade", "D redeploying", "B armour", "A infantry",
+          "C on its way"}},
+        {"a key held: no orders, lone brigades or redeploying", true, false, nullptr,
+         {"H infantry", "F ship", "B armour", "A infantry", "C on its way"}},
+        {"a first selected land division lets only its arm through", false, true, a,
+         {"H infantry", "B armour", "A infantry", "C on its way"}},
+    };
+    for (const Case& c : cases) {
+        human->GetSelectionList()->RemoveAll();
+        if (c.first)
+            human->UpdateSelectionIds(c.first->GetId(), 1);
+        ShiftDown = c.shift;
+        CtrlDown = c.ctrl;
+        page->Rebuild();
+        EXPECT_EQ(Rows(*page), c.rows) << c.what;
+    }
+    ShiftDown = CtrlDown = 0;
+    human->GetSelectionList()->RemoveAll();
+    page->Rebuild();
+
+    // The selection: Shift + Ctrl every available land division, Shift the type, Ctrl toggles; a
+    // press acts once however many events arrive while it is held.
+    struct Press {
+        const char* what;
+        bool shift, ctrl;
+        std::vector<CObjectId> selected;
+    };
+    const std::vector<Press> presses = {
+        {"Shift + Ctrl: the arm", true, true, {a->GetId(), b->GetId(), h->GetId()}},
+        {"Shift: the type", true, false, {a->GetId(), h->GetId()}},
+        {"Ctrl: toggles the one", false, true, {a->GetId()}},
+    };
+    for (const Press& p : presses) {
+        human->GetSelectionList()->RemoveAll();
+        PoolFlags = ForcePoolFlags{};
+        page->Rebuild();
+        CPoolDivisionPlate* plate = PlateOf(*page, a);
+        ASSERT_NE(plate, nullptr);
+        page->list->SetSelected(plate);
+        for (int i = 0; i < 3; ++i) {
+            ShiftDown = p.shift;
+            CtrlDown = p.ctrl;
+            LeftButtonDown = 1;
+            CInputEvent tick(_CKVEVT_TICK_ANIMATIONS_, kSystemReceiverId);
+            plate->HandleEvent(&tick);
+        }
+        EXPECT_EQ(Selected(human), p.selected) << p.what;
+        EXPECT_EQ(PoolFlags.multiple_selection, 1) << p.what;
+        LeftButtonDown = 0;
+        ShiftDown = CtrlDown = 0;
+        CInputEvent up(_CKVEVT_TICK_ANIMATIONS_, kSystemReceiverId);
+        plate->HandleEvent(&up);
+        EXPECT_EQ(PoolFlags.press_handled, 0) << "released";
+    }
+
+    // A lone brigade's row with Shift does nothing.
+    human->GetSelectionList()->RemoveAll();
+    PoolFlags = ForcePoolFlags{};
+    page->Rebuild();
+    CPoolDivisionPlate* lone = PlateOf(*page, e);
+    ASSERT_NE(lone, nullptr);
+    page->list->SetSelected(lone);
+    ShiftDown = 1;
+    LeftButtonDown = 1;
+    CInputEvent held(_CKVEVT_TICK_ANIMATIONS_, kSystemReceiverId);
+    lone->HandleEvent(&held);
+    EXPECT_TRUE(Selected(human).empty());
+    EXPECT_EQ(PoolFlags.multiple_selection, 0);
+    LeftButtonDown = 0;
+    ShiftDown = 0;
+
+    // Three selected land divisions: the bottom line; releasing the keys opens page 19.
+    human->GetSelectionList()->RemoveAll();
+    for (CDivision* d : {a, b, h})
+        human->UpdateSelectionIds(d->GetId(), 1);
+    char line[256];
+    page->FormatBottomLine(line, sizeof line);
+    char expected[256];
+    std::snprintf(expected, sizeof expected, TextDB.GetText("DEPLOY_MULTIPLE_BOTTOM"), 3, TextDB.GetText("EYRARMIES"));
+    EXPECT_STREQ(line, expected);
+    Offer(page, true, false, false);
+    EXPECT_EQ(PoolFlags.multiple_selection, 1);
+    Offer(page, false, false, false);
+    EXPECT_EQ(human->sidebar_page, 19u) << "releasing both keys with a first object opens the deploy page";
+
+    // Without a first object (Ctrl toggled the only one off) the page stays and rebuilds.
+    human->ShowSidebarWindow(18);
+    page = dynamic_cast<CForcePoolWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    Offer(page, false, true, false);
+    human->GetSelectionList()->RemoveAll();
+    Offer(page, false, false, false);
+    EXPECT_EQ(human->sidebar_page, 18u);
+    EXPECT_EQ(Rows(*page).size(), 9u);
+
+    // A first object that has gone: the air word.
+    CDivision* gone = Pool("Gone", infantry);
+    human->UpdateSelectionIds(gone->GetId(), 1);
+    human->division_pool.Remove(gone);
+    delete gone;
+    page->FormatBottomLine(line, sizeof line);
+    std::snprintf(expected, sizeof expected, TextDB.GetText("DEPLOY_MULTIPLE_BOTTOM"), 1, TextDB.GetText("EYRAIR"));
+    EXPECT_STREQ(line, expected);
+    human->GetSelectionList()->RemoveAll();
+
+    // The lone brigade's disband button asks confirmation of kind 0 for it.
+    page->Rebuild();
+    Turns(1);
+    lone = PlateOf(*page, e);
+    ASSERT_NE(lone, nullptr);
+    ClickAt(lone->disband->x + 4, lone->disband->y + 4, true);
+    ASSERT_NE(human->confirmation_box, nullptr);
+    EXPECT_EQ(human->confirmation_box->value, 0);
+    EXPECT_EQ(human->second_selected_id, e->GetId());
+}
+
+TEST_F(ForcePoolPagesTest, PoolPageFrame)
+{
+    StartAsU00();
+    Pool("Reserve Infantry", infantry);
+    Pool("Late Armour", armour, 6);
+    Pool("Moving Infantry", infantry, 0, 2);
+    LoneBrigade("Artillery", 1);
+    FinishedOrder("Ready Order");
+    ASSERT_NE(OpenPool(), nullptr);
+    Turns(1);
+    ExpectWindowFrame("windows-force-pool.png");
+    ExpectPixel(8 + 150, 128 + 40, 196, 186, 140, "the first plate's face");
+}
+
+TEST_F(ForcePoolPagesTest, ShipsSunkListsTheShownDivisionsOnceInOrder)
+{
+    StartAsU00();
+    CDivision* other = Pool("Other ship", destroyer);
+    auto sink = [&](const char* name, const CObjectId& by) {
+        auto* ship = new CNavalDivision;
+        ship->AssignNewId();
+        ship->name = name;
+        ship->type = destroyer->type;
+        ship->base_type = destroyer->base_type;
+        ship->sunk_by = by;
+        GlobalData.sunk_ships.AddTail(ship);
+    };
+    sink("First", destroyer->GetId());
+    sink("By another", other->GetId());
+    sink("Second", destroyer->GetId());
+    sink("By a gone ship", CObjectId(4712, 999999));
+    auto listed = [](const CShipsSunkWindow& page) {
+        std::vector<std::string> out;
+        for (auto* n = page.list->head; n; n = n->next)
+            out.push_back(static_cast<CUnitPlate*>(n->value)->GetDivision()->name);
+        return out;
+    };
+    human->SetSecondSelectedId(destroyer->GetId());
+    human->ShowSidebarWindow(17);
+    auto* page = dynamic_cast<CShipsSunkWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(listed(*page), (std::vector<std::string>{"First", "Second"}));
+    page->RebuildRows();
+    page->Activate();
+    EXPECT_EQ(listed(*page), (std::vector<std::string>{"First", "Second"})) << "once however often rebuilt";
+    ASSERT_NE(page->plate, nullptr);
+    Turns(1);
+    ExpectWindowFrame("windows-ships-sunk.png");
+
+    // A ship that sank nothing: empty; a gone division: the ships whose sinker is gone.
+    human->SetSecondSelectedId(other->GetId());
+    sink("Only ours?", destroyer->GetId());
+    human->ShowSidebarWindow(17);
+    EXPECT_EQ(listed(*page), (std::vector<std::string>{"By another"}));
+    CDivision* quiet = Pool("Quiet ship", destroyer);
+    human->SetSecondSelectedId(quiet->GetId());
+    human->ShowSidebarWindow(17);
+    EXPECT_TRUE(listed(*page).empty());
+    human->SetSecondSelectedId(CObjectId(4712, 999998));
+    human->ShowSidebarWindow(17);
+    EXPECT_EQ(page->plate, nullptr);
+    EXPECT_EQ(listed(*page), (std::vector<std::string>{"By a gone ship"}));
+}
+
+TEST(DivisionDetailsTexts, NumbersStrengthAndFiringDistance)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;
+    };
+    auto number = [](float v) {
+        char t[64];
+        FormatDivisionNumber(v, t, sizeof t);
+        return std::string(t);
+    };
+    auto strength = [](float s, float m) {
+        char t[64];
+        FormatDivisionStrength(s, m, t, sizeof t);
+        return std::string(t);
+    };
+    auto distance = [](float v) {
+        char t[64];
+        FormatFiringDistance(v, t, sizeof t);
+        return std::string(t);
+    };
+    const Case cases[] = {
+        {"strength of 100 keeps the backslash", strength(87.4f, 100.0f), "87\\%"},
+        {"strength of another maximum", strength(62.4f, 80.0f), "62/80\\%"},
+        {"whole number", number(12.0f), "12"},
+        {"fraction", number(12.5f), "12.50"},
+        {"negative fraction", number(-0.25f), "-0.25"},
+        {"firing distance 0.25", distance(0.25f), "25.00"},
+        {"firing distance 2", distance(2.0f), "200"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, c.expected) << c.what;
+}
+
+TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
+{
+    StartAsU00();
+    CDivisionDetailsWindow* page = OpenDetails(infantry);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetDivision(), infantry);
+
+    // Cost and time: the time truncated plus one; divided by n squared only for n above 1.
+    const CDivisionModel* record = human->GetDivisionModelRecord(infantry->type, int16_t(infantry->model));
+    ASSERT_NE(record, nullptr);
+    const CDivisionModel* mods = human->GetDivisionTypeModifiers(infantry->type);
+    const float baseCost = record->cost + (mods ? mods->cost : 0.0f);
+    const float baseTime = float(record->build_time) + (mods ? float(mods->build_time) : 0.0f);
+    const float kCost = 100.0f * 0.01f * human->GetProductionPolicyEffect(19) *
+                        human->GetProductionPolicyEffect(9) * GameConstants.economy.value[37];
+    const float kTime = human->GetProductionPolicyEffect(18) * human->GetProductionPolicyEffect(10) *
+                        GameConstants.economy.value[38];
+    human->AddDivisionModel(infantry->type, 1);
+    human->AddDivisionModel(infantry->type, 2);
+    ASSERT_EQ(human->GetLatestDivisionModel(infantry->type), 2);
+    const UpgradePathEntry boosted{1.0f, float(infantry->model), 1.5f, 2.0f, 1.0f};
+    CDivision twoBehind;
+    twoBehind.model = 0;
+    twoBehind.max_strength = 100.0f;
+    CDivision oneBehind;
+    oneBehind.model = 1;
+    oneBehind.max_strength = 100.0f;
+    struct CostCase {
+        const char* what;
+        const CDivision* division;
+        UpgradePathEntry entry;
+        float timeDivisor;
+    };
+    const CostCase costs[] = {
+        {"n = 2 with the boost: a quarter of the time", &twoBehind, boosted, 4.0f},
+        {"n = 1 with the boost: the full time", &oneBehind, boosted, 1.0f},
+        {"n = 2 without the boost: the full time", &twoBehind, {1.0f, 0.0f, 1.5f, 2.0f, 0.0f}, 1.0f},
+    };
+    for (const CostCase& c : costs) {
+        float cost = 0.0f;
+        int32_t time = 0;
+        UpgradePathCostAndTime(*c.division, *human, int32_t(infantry->type), c.entry, cost, time);
+        EXPECT_FLOAT_EQ(cost, 1.5f * baseCost * kCost) << c.what;
+        EXPECT_EQ(time, int32_t(2.0f * baseTime * kTime / c.timeDivisor) + 1) << c.what;
+    }
+
+    // The own division's entries: the no-upgrade entry stands at the type count.
+    ASSERT_EQ(page->own, 1);
+    const int32_t count = DivisionTypeCount;
+    EXPECT_EQ(page->entries[count].present, 1.0f);
+    int32_t other = -1;
+    for (int32_t i = 0; i < count && other < 0; ++i)
+        if (page->entries[i].present != 0.0f && i != page->current_target_type)
+            other = i;
+    ASSERT_GE(other, 0) << "the sample gives infantry a reachable type";
+
+    // Choosing another entry posts the path with its factors as floats; the chosen one nothing.
+    const UpgradePathEntry chosen = page->entries[other];
+    std::vector<CHeard> sent = Sent(
+        [&] {
+            page->selector->SelectById(uint32_t(other));
+            CInputEvent tick(_CKVEVT_TICK_ANIMATIONS_, kSystemReceiverId);
+            page->HandleEvent(&tick);
+        },
+        {_CKVEVT_DIV_UPGRADE_PATH_CHANGE_});
+    ASSERT_EQ(sent.size(), 1u);
+    const CHeard& order = sent[0];
+    EXPECT_EQ(CObjectId(order.U16(14), order.U32(16)), infantry->GetId());
+    EXPECT_EQ(order.I32(20), other);
+    EXPECT_EQ(order.I32(24), int32_t(chosen.target_model));
+    EXPECT_EQ(order.F32(28), chosen.cost_factor);
+    EXPECT_EQ(order.F32(32), chosen.time_factor);
+    Turns(2);
+    EXPECT_EQ(infantry->upgrade_path_type, other);
+    EXPECT_EQ(infantry->upgrade_path_cost, chosen.cost_factor);
+    EXPECT_EQ(infantry->upgrade_path_time, chosen.time_factor);
+    page = dynamic_cast<CDivisionDetailsWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->current_target_type, other);
+    sent = Sent(
+        [&] {
+            page->selector->SelectById(uint32_t(other));
+            CInputEvent tick(_CKVEVT_TICK_ANIMATIONS_, kSystemReceiverId);
+            page->HandleEvent(&tick);
+        },
+        {_CKVEVT_DIV_UPGRADE_PATH_CHANGE_});
+    EXPECT_TRUE(sent.empty()) << "re-choosing the entry sends nothing";
+
+    // The handler: any type of 140 or more reads as none; a negative cost factor is kept as sent.
+    for (int32_t type : {140, 200, -3}) {
+        human->SendDivisionUpgradePath(infantry->GetId(), uint32_t(type), -1, -0.5f, 2.0f, 0);
+        Turns(1);
+        EXPECT_EQ(infantry->upgrade_path_type, int32_t(kNoDivisionType)) << type;
+    }
+    EXPECT_EQ(infantry->upgrade_path_cost, -0.5f);
+
+    // The order from a player who does not lead the division's country is refused at the intake.
+    sent = Sent([&] { human->SendDivisionUpgradePath(infantry->GetId(), uint32_t(other), 0, 1.0f, 1.0f, 0); },
+                {_CKVEVT_DIV_UPGRADE_PATH_CHANGE_});
+    ASSERT_EQ(sent.size(), 1u);
+    auto takes = [&](int32_t country) { return IntakeTakesBlock(sent[0].data, country); };
+    EXPECT_TRUE(takes(int32_t(human->GetIndex())));
+    EXPECT_FALSE(takes(int32_t(GetCountryIdByTag("U01")))) << "a forged path order from another player";
+}
+
+TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
+{
+    StartAsU00();
+    // The sample's first infantry division carries one detachable brigade: it is preselected.
+    ASSERT_EQ(infantry->CountBrigades(), 1);
+    CDivisionDetailsWindow* page = OpenDetails(infantry);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->single_detachable, 0);
+    EXPECT_EQ(page->selection_flags[0], 1);
+    // Two detachable brigades: none.
+    const int32_t second = infantry->brigade_types[0] == 5 ? 6 : 5;
+    infantry->brigade_types[1] = second;
+    infantry->brigade_count = 2;
+    page->Activate();
+    EXPECT_EQ(page->single_detachable, -2);
+    EXPECT_EQ(page->selection_flags[0] + page->selection_flags[1], 0);
+
+    // The detach click sends the removals from the highest slot down.
+    page->selection_flags[0] = page->selection_flags[1] = 1;
+    page->brigade_buttons[0]->SetDown();
+    page->brigade_buttons[1]->SetDown();
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ASSERT_EQ(page->any_selected, 1);
+    std::vector<CHeard> sent = Sent(
+        [&] { ClickAt(page->detach_button->x + 8, page->detach_button->y + 8, true); }, {_CKVEVT_REMOVE_BRIGADE_});
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].U16(26), 1);
+    EXPECT_EQ(sent[1].U16(26), 0);
+    EXPECT_TRUE(IntakeTakesBlock(sent[0].data, int32_t(human->GetIndex())));
+    EXPECT_FALSE(IntakeTakesBlock(sent[0].data, int32_t(GetCountryIdByTag("U01")))) << "a forged removal";
+
+    // A rename that differs only in case posts nothing; another name does.
+    page = OpenDetails(armour);
+    ASSERT_NE(page, nullptr);
+    std::string upper = armour->name;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    page->name_box->SetText(upper.c_str());
+    EXPECT_TRUE(Sent([&] { human->ShowSidebarWindow(0); }, {_CKVEVT_RENAME_OBJECT_}).empty());
+    page = OpenDetails(armour);
+    page->name_box->SetText("Iron Division");
+    EXPECT_EQ(Sent([&] { human->ShowSidebarWindow(0); }, {_CKVEVT_RENAME_OBJECT_}).size(), 1u);
+    Turns(2);
+    EXPECT_EQ(armour->name, "Iron Division");
+
+    // Forward on the last division of the unit shows the first; back on the first the last.
+    page = OpenDetails(armour);
+    CUnit* unit = armour->unit;
+    ASSERT_NE(unit, nullptr);
+    CDivision* firstOfUnit = unit->divisions.head->value;
+    CDivision* lastOfUnit = unit->divisions.tail->value;
+    page = OpenDetails(lastOfUnit);
+    page->ShowNextItem();
+    EXPECT_EQ(human->second_selected_id, firstOfUnit->GetId());
+    page = dynamic_cast<CDivisionDetailsWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    page->ShowPreviousItem();
+    EXPECT_EQ(human->second_selected_id, lastOfUnit->GetId());
+
+    // A brigade type outside the strips draws nothing and does no harm.
+    page = OpenDetails(destroyer);
+    ASSERT_NE(page, nullptr);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ExpectWindowFrame("windows-division-details-naval.png");
+
+    // The picker open over the page: the pool's lone brigade that fits the division.
+    infantry->brigade_types[1] = 0;
+    infantry->brigade_count = 1;
+    LoneBrigade("Spare", second);
+    page = OpenDetails(infantry);
+    ASSERT_NE(page, nullptr);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ASSERT_FALSE(page->attach_button->disabled) << "a pool brigade fits";
+    ClickAt(page->attach_button->x + 8, page->attach_button->y + 8, true);
+    ASSERT_NE(page->picker, nullptr);
+    EXPECT_EQ(page->picker->list.GetCount(), 1);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ExpectWindowFrame("windows-division-details-picker.png");
+
+    // A division whose unit dissolved: the base page, then page 0.
+    page = OpenDetails(infantry);
+    CUnit* home = infantry->unit;
+    infantry->unit = nullptr;
+    CInputEvent tick(_CKVEVT_TICK_ANIMATIONS_, kSystemReceiverId);
+    page->HandleEvent(&tick);
+    EXPECT_EQ(human->sidebar_page, 0u);
+    infantry->unit = home;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ForcePoolPagesTest, TheBattlesSampleHasAPoolAnOrderAndASunkShip)
+{
+    human = StartSampleAs("U00", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    ClickInterfaceButton(human, 32);
+    MoveMouseTo(600, 700);
+    auto* page = dynamic_cast<CForcePoolWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Rows(*page), (std::vector<std::string>{"Ready Infantry", "Moving Infantry Division", "2nd Reserve Division",
+                                                     "1st Reserve Division", "Eastern Panzer Division",
+                                                     "Spare Artillery"}));
+    auto* spare = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId(4712, 2905)));
+    ASSERT_NE(spare, nullptr);
+    EXPECT_TRUE(spare->IsStandAloneBrigade()) << "a record without a division type carrying a brigade";
+    CPoolDivisionPlate* lone = PlateOf(*page, spare);
+    ASSERT_NE(lone, nullptr);
+    ClickAt(lone->disband->x + 8, lone->disband->y + 8, true);
+    ASSERT_NE(human->confirmation_box, nullptr);
+    ClickAt(human->confirmation_box->ok->x + 32, human->confirmation_box->ok->y + 8, true);
+    Turns(2);
+    EXPECT_EQ(FindDynamicObject(CObjectId(4712, 2905)), nullptr) << "the confirmed disband removes the brigade";
+    CDivision* flotilla = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId(4712, 2004)));
+    ASSERT_NE(flotilla, nullptr);
+    EXPECT_EQ(flotilla->CountShipsSunk(), 1);
+    human->SetSecondSelectedId(flotilla->GetId());
+    human->ShowSidebarWindow(17);
+    auto* sunk = dynamic_cast<CShipsSunkWindow*>(ShownPage(human));
+    ASSERT_NE(sunk, nullptr);
+    EXPECT_EQ(sunk->list->GetCount(), 1);
+}
+
+}  // namespace
