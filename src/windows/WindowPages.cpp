@@ -4,6 +4,9 @@
 #include "windows/diplomacy/DiplomacyWindow.h"
 #include "windows/events/DecisionsWindow.h"
 #include "windows/intelligence/IntelligenceWindow.h"
+#include "windows/province/DeployWindow.h"
+#include "windows/province/ProvinceListWindow.h"
+#include "windows/province/SeaZoneWindow.h"
 #include "windows/units/MissionSettingsWindow.h"
 #include "windows/units/MultipleUnitsWindow.h"
 #include "windows/units/ReorganisationWindow.h"
@@ -21,4 +24,7 @@ void RegisterWindowPages()
     RegisterReorganisationPage();
     RegisterMissionSettingsWindow();
     RegisterIntelligencePage();
+    RegisterSeaZonePage();
+    RegisterProvinceListPage();
+    RegisterDeployPage();
 }
