@@ -169,18 +169,18 @@ int32_t CSeaZoneWindow::Draw(int32_t argument)
     return 0;
 }
 
-const char* CSeaZoneWindow::StraitText() const
+const char* CSeaZoneWindow::StraitText(int32_t seaZone, const CCountry* viewer)
 {
     static char text[512];
     text[0] = 0;
-    const CProvince* sea = SelectedSeaZone();
-    const int32_t guard = sea ? GetStraitGuardProvince(int32_t(sea->identifier)) : 0;
-    if (!IsValidProvinceId(guard))
+    const int32_t guard = GetStraitGuardProvince(seaZone);
+    if (!IsValidProvinceId(guard) || !IsValidProvinceId(seaZone))
         return text;
+    const CProvince* sea = GetProvince(uint32_t(seaZone));
     const CProvince* held = GetProvince(uint32_t(guard));
     const char* holder = held->controller ? held->controller->GetName() : "";
     char part[256];
-    FormatText(part, sizeof part, TextDB.GetText(sea->IsStraitClosedTo(owner) ? "STRAIT_BLOCKED" : "STRAIT_NOT_BLOCKED"),
+    FormatText(part, sizeof part, TextDB.GetText(sea->IsStraitClosedTo(viewer) ? "STRAIT_BLOCKED" : "STRAIT_NOT_BLOCKED"),
                holder);
     std::snprintf(text, sizeof text, "%s", part);
     FormatText(part, sizeof part, TextDB.GetText("STRAIT_CONTROLLER"), held->GetName());
@@ -197,8 +197,8 @@ const char* CSeaZoneWindow::GetTooltipText1(int32_t px, int32_t py)
     for (auto* n = neighbours->head; n; n = n->next)
         if (n->value->ContainsPoint(px, py))
             return n->value->GetTooltipText1(px, py);
-    if (strait_indicator->HitTestPixel(px, py))
-        return StraitText();
+    if (strait_indicator->HitTestPixel(px, py) && MapSelectedProvince > 0)
+        return StraitText(MapSelectedProvince, owner);
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ui/SidebarWindow.h"
 
+class CCountry;
 class CListBox;
 
 class CSeaZoneWindow : public CSidebarWindow {
@@ -24,7 +25,7 @@ public:
     static int32_t GetStraitGuardProvince(int32_t seaZone);
     /** The indicator's text: blocked or not with the guard's controller, the guard's name, and
      *  the one strait's note; empty over a sea zone that is no strait. */
-    const char* StraitText() const;
+    static const char* StraitText(int32_t seaZone, const CCountry* viewer);
     /** The picture file the page shows for the sea zone: its own, else the sea picture. */
     static const char* ChoosePicture(int32_t seaZone, char* out, size_t size);
 
