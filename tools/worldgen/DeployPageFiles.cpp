@@ -56,15 +56,15 @@ bool WriteDeployPagePictures()
     ok = ListSortButton("button_sort_combat.bmp", {190, 50, 40}) && ok;
     {
         // The sea picture fills the page's head; the overlay's see-through middle leaves it.
-        Canvas c(256, 168, {36, 70, 120});
+        Canvas c(248, 168, {36, 70, 120});
         for (int32_t y = 12; y < 168; y += 18)
-            c.Rect(0, y, 256, y + 2, {60, 100, 150});
+            c.Rect(0, y, 248, y + 2, {60, 100, 150});
         ok = c.SaveAs(kDeployDir + "ill_prov_sea.bmp") && ok;
     }
     {
-        Canvas c(256, 168, kKey);
-        c.Rect(0, 0, 256, 24, {196, 200, 206});
-        c.Outline(0, 0, 256, 168, {20, 24, 30});
+        Canvas c(248, 168, kKey);
+        c.Rect(0, 0, 248, 24, {196, 200, 206});
+        c.Outline(0, 0, 248, 168, {20, 24, 30});
         ok = c.SaveAs(kDeployDir + "ill_sea_overlay.bmp") && ok;
     }
     {

@@ -254,4 +254,33 @@ TEST_F(ProvincePagesTest, AMapClickGroupsThePickedDivisionsIntoNewArmies)
     }
 }
 
+TEST_F(ProvincePagesTest, FramesOfTheListInTwoSortsTheSeaZoneAndTheDeployGrouping)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProvinceListWindow* page = OpenList(human);
+    ASSERT_NE(page, nullptr);
+    MoveMouseTo(120, 600);
+    Turns(1);
+    ExpectWindowFrame("windows-province-list-name.png");
+    ClickAt(page->sort_industry->x + 12, page->sort_industry->y + 12, true);
+    MoveMouseTo(120, 600);
+    Turns(1);
+    ExpectWindowFrame("windows-province-list-industry.png");
+
+    GameConstants.mod.integer[9] = 3;
+    PickPoolDivisions(human, 7);
+    human->ShowSidebarWindow(19);
+    MoveMouseTo(120, 600);
+    Turns(1);
+    ASSERT_EQ(human->sidebar_page, 19u);
+    ExpectWindowFrame("windows-deploy-grouping.png");
+
+    SetSelectedProvince(19);
+    human->ShowSidebarWindow(1);
+    MoveMouseTo(120, 600);
+    Turns(1);
+    ExpectWindowFrame("windows-sea-zone.png");
+}
+
 }  // namespace
