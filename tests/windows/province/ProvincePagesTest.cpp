@@ -27,8 +27,33 @@
 #include "windows/province/SeaZoneWindow.h"
 #include "windows/units/PopupMenu.h"
 #include "windows/units/ProvinceGroupRows.h"
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "net/DirectPlaySession.h"
+#include "support/NetworkIntake.h"
+#include "support/SentMessages.h"
 
 namespace {
+
+/** Per request type a client sent: whether the host takes it from its own player and from another. */
+struct CIntakeVerdict {
+    uint16_t type;
+    bool fromOwn, fromOther;
+};
+std::vector<CIntakeVerdict> Verdicts;
+int32_t VerdictOwn = 0, VerdictOther = 0;
+CDirectPlaySession* HostSession = nullptr;
+
+/** Judged by the host's intake: the client's session steps aside meanwhile. */
+void JudgeRouted(const CKVEvent& event)
+{
+    if (event.GetReceiver() == kSystemReceiverId)
+        return;
+    CDirectPlaySession* client = DirectPlaySession;
+    DirectPlaySession = HostSession;
+    Verdicts.push_back({event.GetType(), qvtest::IntakeTakes(event, VerdictOwn), qvtest::IntakeTakes(event, VerdictOther)});
+    DirectPlaySession = client;
+}
 
 class ProvincePagesTest : public qvtest::WindowsFixture {
 protected:
@@ -281,6 +306,55 @@ TEST_F(ProvincePagesTest, FramesOfTheListInTwoSortsTheSeaZoneAndTheDeployGroupin
     MoveMouseTo(120, 600);
     Turns(1);
     ExpectWindowFrame("windows-sea-zone.png");
+}
+
+TEST_F(ProvincePagesTest, TheDeployOrdersAreRefusedFromAnotherCountrysPlayer)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    GameConstants.mod.integer[9] = 3;
+    PickPoolDivisions(human, 2);
+    human->ShowSidebarWindow(19);
+    Turns(1);
+    const int32_t capital = human->GetEffectiveCapitalId();
+    ASSERT_TRUE(CDeployWindow::AdmitsProvince(human, capital));
+
+    qvtest::CSentMessagesSession client;
+    client.isOpen = 1;
+    client.isHost = 0;
+    CDirectPlaySession* saved = DirectPlaySession;
+    HostSession = saved;
+    DirectPlaySession = &client;
+    VerdictOwn = int32_t(human->GetIndex());
+    VerdictOther = int32_t(GetCountryIdByTag("U01"));
+    Verdicts.clear();
+    RouteObserver = JudgeRouted;
+    auto* page = dynamic_cast<CDeployWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    // The map click's new army and its two divisions, then an item's deployment into the capital.
+    const CObjectId item{4712, 4001};
+    human->SendDeployDevelopment(item, kNullId, nullptr, uint32_t(capital));
+    CLinkedList<CObjectId>* picked = human->GetSelectionList();
+    ASSERT_EQ(picked->GetCount(), 2);
+    const CObjectId army = NewDynamicId();
+    human->SendCreateArmy(army, uint32_t(capital), kNullId, "");
+    for (auto* n = picked->head; n; n = n->next)
+        human->SendAddDivision(army, n->value);
+    RouteObserver = nullptr;
+    DirectPlaySession = saved;
+
+    std::set<uint16_t> types;
+    for (const CIntakeVerdict& v : Verdicts) {
+        SCOPED_TRACE(v.type);
+        types.insert(v.type);
+        // A new unit's order needs a running network game on the host; the item's order is taken
+        // from the own player here already.
+        if (v.type == _CKVEVT_DEPLOY_DEVELOPMENT_) {
+            EXPECT_TRUE(v.fromOwn);
+        }
+        EXPECT_FALSE(v.fromOther) << "another country's player may not order for U00";
+    }
+    EXPECT_EQ(types, (std::set<uint16_t>{_CKVEVT_DEPLOY_DEVELOPMENT_, _CKVEVT_CREATE_ARMY_, _CKVEVT_ADD_DIVISION_}));
 }
 
 }  // namespace
