@@ -222,8 +222,12 @@ void CDeployWindow::RefillTargets()
             const bool fits = FitsUnitKind(*unit, kind) && (kind != kKindAir || brigade || held < AirUnitLimit());
             if (fits && brigade) {
                 // A stand-alone brigade waits as a division object; attaching asks the brigade rule.
+                CBrigadeDevelopment order;
+                order.brigade_type = uint32_t(single->brigade_types[0]);
+                order.brigade_model = single->brigade_models[0];
+                order.target_province = single->redeploy_target;
                 for (auto* d = unit->divisions.head; d; d = d->next)
-                    if (owner->CanDeployDivisionAt(single, at, unit) && d->value->brigade_types[0] == 0)
+                    if (owner->CanAttachBrigade(d->value, &order))
                         AddDivisionRow(unit, d->value);
             } else if (fits) {
                 AddUnitRow(unit);

@@ -173,6 +173,9 @@ const char* CProvinceListWindow::GetTooltipText1(int32_t px, int32_t py)
     for (const auto& [button, key] : tips)
         if (button->HitTestPixel(px, py))
             return TextDB.GetText(key);
+    // Rows scrolled out of view keep their last place: only the list's rectangle asks them.
+    if (!list->ContainsPoint(px, py))
+        return nullptr;
     for (auto* n = list->head; n; n = n->next)
         if (n->value->ContainsPoint(px, py))
             return n->value->GetTooltipText1(px, py);
@@ -181,6 +184,8 @@ const char* CProvinceListWindow::GetTooltipText1(int32_t px, int32_t py)
 
 const char* CProvinceListWindow::GetTooltipText2(int32_t px, int32_t py)
 {
+    if (!list->ContainsPoint(px, py))
+        return nullptr;
     for (auto* n = list->head; n; n = n->next)
         if (n->value->ContainsPoint(px, py))
             return n->value->GetTooltipText2(px, py);
