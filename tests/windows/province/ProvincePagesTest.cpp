@@ -357,4 +357,61 @@ TEST_F(ProvincePagesTest, TheDeployOrdersAreRefusedFromAnotherCountrysPlayer)
     EXPECT_EQ(types, (std::set<uint16_t>{_CKVEVT_DEPLOY_DEVELOPMENT_, _CKVEVT_CREATE_ARMY_, _CKVEVT_ADD_DIVISION_}));
 }
 
+TEST_F(ProvincePagesTest, OkWaitsForAChosenUnitAndPutsTheDivisionIntoIt)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    std::vector<CDivision*> pool = PickPoolDivisions(human, 1);
+    human->GetSelectionList()->RemoveAll();
+    human->SetSecondSelectedId(pool[0]->GetId());
+    human->ShowSidebarWindow(19);
+    MoveMouseTo(120, 600);
+    ASSERT_EQ(human->sidebar_page, 19u);
+    auto* page = dynamic_cast<CDeployWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->targets->GetCount(), 0) << "the player's armies may take the division";
+    EXPECT_FALSE(page->targets_are_divisions);
+    for (auto* n = page->targets->head; n; n = n->next) {
+        CUnit* unit = static_cast<CDeployRow*>(n->value)->GetUnit();
+        ASSERT_NE(unit, nullptr);
+        EXPECT_FALSE(unit->IsNavalUnit() || unit->IsAirUnit()) << "a land division goes to land units only";
+    }
+    EXPECT_TRUE(page->ok_button->disabled) << "no row chosen yet";
+    // OK pressed before a choice sends nothing.
+    ClickAt(page->ok_button->x + 20, page->ok_button->y + 8, true);
+    EXPECT_EQ(human->sidebar_page, 19u);
+    EXPECT_EQ(pool[0]->unit, nullptr);
+
+    auto* row = static_cast<CDeployRow*>(page->targets->head->value);
+    CUnit* army = row->GetUnit();
+    const int32_t before = army->divisions.GetCount();
+    ClickAt(row->x + 100, row->y + 25, true);
+    EXPECT_EQ(page->targets->chosen, row);
+    EXPECT_TRUE(row->selected);
+    MoveMouseTo(120, 600);
+    EXPECT_FALSE(page->ok_button->disabled);
+    ClickAt(page->ok_button->x + 20, page->ok_button->y + 8, true);
+    Turns(2);
+    EXPECT_EQ(pool[0]->unit, army) << "OK puts the division into the chosen army";
+    EXPECT_EQ(army->divisions.GetCount(), before + 1);
+    EXPECT_EQ(human->sidebar_page, 18u);
+}
+
+TEST_F(ProvincePagesTest, ALostProvinceStaysListedUntilThePageIsShownAgain)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProvinceListWindow* page = OpenList(human);
+    ASSERT_NE(page, nullptr);
+    const uint32_t lost = human->controlled_provinces.head->value;
+    human->controlled_provinces.Remove(lost);
+    Turns(2);
+    std::vector<uint32_t> listed = page->ListedProvinces();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), lost), listed.end()) << "the rows are read when built";
+    human->ShowSidebarWindow(9);
+    listed = page->ListedProvinces();
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), lost), listed.end());
+    human->controlled_provinces.AddHead(lost);
+}
+
 }  // namespace
