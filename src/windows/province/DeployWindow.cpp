@@ -40,6 +40,18 @@ int32_t KindOf(const CDivision& d)
     return kKindAir;
 }
 
+// A waiting brigade has no division type of its own: its brigade type tells the arm.
+int32_t BrigadeKind(const CDivision& brigade)
+{
+    CBrigadeDevelopment order;
+    order.brigade_type = uint32_t(brigade.brigade_types[0]);
+    if (order.IsNavalBrigade())
+        return kKindNaval;
+    if (order.IsAirBrigade())
+        return kKindAir;
+    return kKindLand;
+}
+
 int32_t AirUnitLimit() { return std::max(1, GameConstants.combat.integer[57]); }
 
 bool FitsUnitKind(const CUnit& unit, int32_t kind)
@@ -218,7 +230,7 @@ void CDeployWindow::RefillTargets()
             const bool brigade = single->IsStandAloneBrigade();
             if (brigade)
                 targets_are_divisions = 1;
-            const int32_t kind = KindOf(*single);
+            const int32_t kind = brigade ? BrigadeKind(*single) : KindOf(*single);
             const bool fits = FitsUnitKind(*unit, kind) && (kind != kKindAir || brigade || held < AirUnitLimit());
             if (fits && brigade) {
                 // A stand-alone brigade waits as a division object; attaching asks the brigade rule.

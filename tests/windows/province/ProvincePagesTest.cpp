@@ -414,4 +414,32 @@ TEST_F(ProvincePagesTest, ALostProvinceStaysListedUntilThePageIsShownAgain)
     human->controlled_provinces.AddHead(lost);
 }
 
+TEST_F(ProvincePagesTest, ABrigadeListsDivisionsAndAMapClickThenDoesNothing)
+{
+    CHumanCountry* human = StartSampleAs("U02");
+    ASSERT_NE(human, nullptr);
+    // The sample's engineer brigade waiting in U02's pool for the 1st Czech Division.
+    auto* brigade = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId{4712, 2203}));
+    ASSERT_NE(brigade, nullptr);
+    ASSERT_TRUE(brigade->IsStandAloneBrigade());
+    human->SetSecondSelectedId(brigade->GetId());
+    human->ShowSidebarWindow(19);
+    MoveMouseTo(120, 600);
+    auto* page = dynamic_cast<CDeployWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->targets_are_divisions);
+    ASSERT_GT(page->targets->GetCount(), 0);
+    for (auto* n = page->targets->head; n; n = n->next)
+        EXPECT_NE(static_cast<CDeployRow*>(n->value)->GetDivision(), nullptr) << "division rows only";
+    const int32_t capital = human->GetEffectiveCapitalId();
+    CPoint at{};
+    ASSERT_TRUE(ScreenPointOf(capital, &at));
+    const std::multiset<int32_t> before = ArmiesIn(human, capital);
+    ClickAt(at.x, at.y, true);
+    Turns(2);
+    EXPECT_EQ(human->sidebar_page, 19u) << "the click on the map does nothing";
+    EXPECT_EQ(ArmiesIn(human, capital), before);
+    EXPECT_EQ(brigade->unit, nullptr);
+}
+
 }  // namespace
