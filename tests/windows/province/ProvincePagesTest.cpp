@@ -442,4 +442,26 @@ TEST_F(ProvincePagesTest, ABrigadeListsDivisionsAndAMapClickThenDoesNothing)
     EXPECT_EQ(brigade->unit, nullptr);
 }
 
+TEST_F(ProvincePagesTest, ASortButtonKeepsTheListScrolledHalfWay)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    // Each province listed four times: more rows than the list shows.
+    const std::vector<uint32_t> controlled = Controlled(human);
+    for (int32_t copy = 0; copy < 3; ++copy)
+        for (uint32_t id : controlled)
+            human->controlled_provinces.AddTail(id);
+    CProvinceListWindow* page = OpenList(human);
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->list->GetContentHeight(), page->list->height);
+    page->list->ScrollToRatio(0.5f);
+    const float halfWay = page->list->GetScrollRatio();
+    ASSERT_GT(halfWay, 0.2f);
+    ClickAt(page->sort_industry->x + 12, page->sort_industry->y + 12, true);
+    EXPECT_EQ(page->sort_mode, kSortByIndustry);
+    EXPECT_NEAR(page->list->GetScrollRatio(), halfWay, 0.05f);
+    for (int32_t extra = 0; extra < 3 * int32_t(controlled.size()); ++extra)
+        human->controlled_provinces.RemoveNode(human->controlled_provinces.tail);
+}
+
 }  // namespace
