@@ -27,6 +27,7 @@
 #include "windows/province/SeaZoneWindow.h"
 #include "windows/units/PopupMenu.h"
 #include "windows/units/ProvinceGroupRows.h"
+#include "windows/units/UnitRow.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "net/DirectPlaySession.h"
@@ -223,6 +224,15 @@ TEST_F(ProvincePagesTest, ASeaClickShowsTheSeaZoneWithTheOwnFleetsAndItsSeaNeigh
     EXPECT_LE(page->neighbours->GetCount(), 9);
     EXPECT_EQ(page->strait_indicator->x, -1000) << "the Adriatic is no strait";
     EXPECT_EQ(page->GetTooltipText1(56 + 8, 568 + 8), nullptr);
+
+    // A listed fleet that is destroyed leaves the list at the page's next event.
+    CUnit* sunk = static_cast<CUnitRow*>(page->units->head->value)->GetUnit();
+    ASSERT_NE(sunk, nullptr);
+    delete sunk;
+    MoveMouseTo(120, 600);
+    EXPECT_EQ(page->units->GetCount(), own - 1);
+    for (auto* n = page->units->head; n; n = n->next)
+        EXPECT_NE(static_cast<CUnitRow*>(n->value)->GetUnit(), nullptr);
 }
 
 TEST_F(ProvincePagesTest, AMapClickGroupsThePickedDivisionsIntoNewArmies)
