@@ -19,7 +19,8 @@
 # sends a spy to steal technology from Carvel, and its missions then wait for the next date; the
 # production page orders a division of its land plate's first model and shows one queue row more; the
 # research page puts a free team into its empty second slot and starts a technology of the infantry
-# tree there, and the project's panel takes the tree's place; the console
+# tree there, and the project's panel takes the tree's place; a click on the sea shows the sea zone
+# page; the console
 # offers an event whose window's first button answers it; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
@@ -622,6 +623,30 @@ import -window "\$window" "$game/research-project.png" 2>/dev/null || true
 cp "$game/research-project.png" "${shot%.png}-research-project.png"
 near "\$(pixel "$game/research-project.png" 820 400)" "50 70 80" || { echo "smoke: Start on the research page shows no project (\$(pixel "$game/research-project.png" 820 400))"; cat "$game/game.log"; kill \$pid; exit 1; }
 # ---- End of the research page.
+# ---- The sea zone page: the spy's report closed, the Provinces button's list shows the map again;
+# a click on an open sea point of the view (the sea's blue, no fleet on it) shows page 1, whose sea
+# picture fills its head.
+closeBoxes
+xdotool mousemove --window "\$window" 90 34 click 1
+xdotool mousemove --window "\$window" 1000 660
+sleep 1
+import -window "\$window" "$game/before-sea.png" 2>/dev/null || true
+seaPoint=\$(convert "$game/before-sea.png" -crop 600x400+340+200 +repage -depth 8 txt:- 2>/dev/null | python3 -c 'import sys, re
+for line in sys.stdin:
+    m = re.match(r"(\d+),(\d+): \((\d+),(\d+),(\d+)", line)
+    if not m: continue
+    x, y, r, g, b = map(int, m.groups())
+    if x % 20 == 10 and y % 20 == 10 and b > r + 60 and b > g + 40:
+        print(x + 340, y + 200); break')
+[ -n "\$seaPoint" ] || { echo "smoke: no open sea in the view for the sea zone page"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" \$seaPoint click 1
+xdotool mousemove --window "\$window" 1000 660
+sleep 1
+import -window "\$window" "$game/seazone.png" 2>/dev/null || true
+cp "$game/seazone.png" "${shot%.png}-sea-zone.png"
+near "\$(pixel "$game/seazone.png" 120 200)" "36 70 120" || { echo "smoke: a sea click at \$seaPoint shows no sea zone page: \$(pixel "$game/seazone.png" 120 200)"; cat "$game/game.log"; kill \$pid; exit 1; }
+seazone="a sea click showed the sea zone page"
+# ---- End of the sea zone page.
 # ---- The event window ----
 # The console (F12) offers event 9004 to the player: its paper window opens in the middle of the
 # screen, its top button (the first action) at (512, 457); the click closes it, and the save below
@@ -830,5 +855,6 @@ for i in \$(seq 1 100); do
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
 echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), \$battles, the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$seazone, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
 timeout 670 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

@@ -16,6 +16,7 @@
 int32_t CurrentMapMode = 0;
 uint32_t MapDisplayFlags = 0;
 uint32_t MapViewerId = 0;
+bool (*MapDeployTargetTest)(int32_t province) = nullptr;
 std::vector<int32_t> MapConvoyCounts;
 std::vector<int32_t> MapCustomColors;
 std::vector<uint8_t> MapMarkedAreas;
@@ -207,11 +208,12 @@ void RecolorMap(uint32_t viewerId, int32_t mode)
         break;
     case 5:
         MapDisplayFlags = 0x241FF;
-        // The placement tests of the player's selection belong to the game screen; nothing is
-        // selected yet, so no province offers a place.
+        // The placement tests of the player's selection belong to the game screen's deploy page.
         for (int32_t i = 0; i < count; ++i) {
             CProvince& p = ProvinceArray[i];
-            if (IsSea(p))
+            if (MapDeployTargetTest && p.identifier && MapDeployTargetTest(int32_t(p.identifier)))
+                p.SetMapColor(1);
+            else if (IsSea(p))
                 p.SetMapColor(23);
             else if (IsLand(p))
                 p.SetMapColor(8);

@@ -871,39 +871,47 @@ float CProvince::GetNavalDistance(int32_t otherId) const
     return NavalDistanceCell(at);
 }
 
+namespace {
+
+// The five straits, each commanded by one land province; 397's guard shuts out the unfriendly,
+// the others only an enemy.
+struct CStraitGuard {
+    int32_t strait;
+    int32_t guard;
+    bool friendRule;
+};
+constexpr CStraitGuard kStraitGuards[] = {
+    {290, 294, false}, {397, 409, true}, {2430, 348, false}, {2453, 900, false}, {2575, 889, false},
+};
+
+const CStraitGuard* FindStraitGuard(int32_t strait)
+{
+    for (const CStraitGuard& g : kStraitGuards)
+        if (g.strait == strait)
+            return &g;
+    return nullptr;
+}
+
+}  // namespace
+
+int32_t CProvince::GetStraitGuardProvince(int32_t strait)
+{
+    const CStraitGuard* g = FindStraitGuard(strait);
+    return g ? g->guard : 0;
+}
+
 bool CProvince::IsStraitClosedTo(const CCountry* country) const
 {
-    if (!country)
+    const CStraitGuard* g = FindStraitGuard(int32_t(identifier));
+    if (!country || !g)
         return false;
-    int32_t guard;
-    bool friendRule = false;
-    switch (identifier) {
-    case 2430:
-        guard = 348;
-        break;
-    case 2453:
-        guard = 900;
-        break;
-    case 2575:
-        guard = 889;
-        break;
-    case 290:
-        guard = 294;
-        break;
-    case 397:
-        guard = 409;
-        friendRule = true;
-        break;
-    default:
-        return false;
-    }
     // A smaller map has no such guard: the strait stays open.
-    if (!IsValidProvinceId(guard))
+    if (!IsValidProvinceId(g->guard))
         return false;
-    const CCountry* holder = GetProvince(static_cast<uint32_t>(guard))->controller;
+    const CCountry* holder = GetProvince(static_cast<uint32_t>(g->guard))->controller;
     if (!holder)
         return false;
-    if (friendRule)
+    if (g->friendRule)
         return !holder->IsFriendly(country->GetIndex());
     return holder->IsAtWarWith(country->GetIndex());
 }

@@ -226,6 +226,8 @@ public:
     float GetNavalDistance(int32_t otherId) const;
     /** For the five strait provinces: whether their guard shuts the country out. */
     bool IsStraitClosedTo(const CCountry* country) const;
+    /** The land province that commands the strait; 0 for a sea zone that is none. */
+    static int32_t GetStraitGuardProvince(int32_t strait);
     bool CanSailTo(const CCountry* country, int32_t targetId) const;
     bool IsSeaPassageOpen(const CCountry* country, int32_t otherId) const;
 

@@ -67,6 +67,9 @@ extern int32_t MapRecolorings;
 /** Colours every province for the mode as the viewer sees it (the human player's country when
  * the id names no country). */
 void RecolorMap(uint32_t viewerId, int32_t mapMode);
+/** Mode 5's question, set at start-up by the deploy page: whether the human player's object to
+ *  deploy may go to the province without a unit. Null: no province offers a place. */
+extern bool (*MapDeployTargetTest)(int32_t province);
 /** Back to the start's mode 0 without flags, viewer or marks: a game's map leaves nothing for the next. */
 void ResetMapModes();
 

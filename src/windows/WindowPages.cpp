@@ -10,6 +10,9 @@
 #include "windows/research/TechnologyWindow.h"
 #include "windows/units/DivisionDetailsWindow.h"
 #include "windows/units/ForcePoolWindow.h"
+#include "windows/province/DeployWindow.h"
+#include "windows/province/ProvinceListWindow.h"
+#include "windows/province/SeaZoneWindow.h"
 #include "windows/units/MissionSettingsWindow.h"
 #include "windows/units/MultipleUnitsWindow.h"
 #include "windows/units/ReorganisationWindow.h"
@@ -35,4 +38,7 @@ void RegisterWindowPages()
     RegisterForcePoolPage();
     RegisterShipsSunkPage();
     RegisterDivisionDetailsPage();
+    RegisterSeaZonePage();
+    RegisterProvinceListPage();
+    RegisterDeployPage();
 }

@@ -326,6 +326,7 @@ bool WriteIntelligencePictures();
 bool WriteProductionPictures();
 bool WriteResearchPagePictures();
 bool WriteForcePoolPictures();
+bool WriteDeployPagePictures();
 
 bool WritePictures()
 {
@@ -349,6 +350,7 @@ bool WritePictures()
     ok = WriteProductionPictures() && ok;
     ok = WriteResearchPagePictures() && ok;
     ok = WriteForcePoolPictures() && ok;
+    ok = WriteDeployPagePictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

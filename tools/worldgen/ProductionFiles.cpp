@@ -207,7 +207,6 @@ std::vector<std::pair<const char*, const char*>> ProductionTextRows()
         {"AUTO_TRADE_ACCEPT_THRESHOLD_TEXT", "Accept from "},
         {"AUTO_TRADE_POLICIES", "Trade policy"},
         {"AUTO_TRADE_RESET_BUTTON", "Reset"},
-        {"CLOSE", "Close"},
         {"AUTOTRADECREATE_TOOLTIP", "Our traders offer deals themselves."},
         {"AUTOTRADEREPLY_TOOLTIP", "Our traders answer proposals themselves."},
         {"AUTO_TRADE_CANCEL_TOOLTIP", "Our traders end bad agreements."},
