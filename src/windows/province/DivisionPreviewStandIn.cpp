@@ -2,6 +2,7 @@
 
 #include "core/ObjectRegistry.h"
 #include "graphics/BitmapFont.h"
+#include "graphics/Image.h"
 #include "graphics/Screen.h"
 #include "units/Development.h"
 #include "units/Division.h"
