@@ -4,6 +4,7 @@
 #include "windows/diplomacy/DiplomacyWindow.h"
 #include "windows/events/DecisionsWindow.h"
 #include "windows/intelligence/IntelligenceWindow.h"
+#include "windows/province/ProvinceWindow.h"
 #include "windows/units/MissionSettingsWindow.h"
 #include "windows/units/MultipleUnitsWindow.h"
 #include "windows/units/ReorganisationWindow.h"
@@ -21,4 +22,5 @@ void RegisterWindowPages()
     RegisterReorganisationPage();
     RegisterMissionSettingsWindow();
     RegisterIntelligencePage();
+    RegisterProvincePage();
 }

@@ -158,6 +158,7 @@ std::vector<std::pair<const char*, const char*>> DiplomacyTextRows();
 std::vector<std::pair<const char*, const char*>> DealTextRows();
 std::vector<std::pair<const char*, const char*>> PoliticsTextRows();
 std::vector<std::pair<const char*, const char*>> IntelligenceTextRows();
+std::vector<std::pair<const char*, const char*>> ProvinceWindowTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> UnitGroupTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
@@ -224,6 +225,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : PoliticsTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : IntelligenceTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : ProvinceWindowTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MapOrderTextRows())
         texts += TextRow(key, text);

@@ -322,6 +322,7 @@ bool WritePoliticsPictures();
 bool WriteEventWindowPictures();
 bool WriteUnitGroupPictures();
 bool WriteIntelligencePictures();
+bool WriteProvinceWindowPictures();
 
 bool WritePictures()
 {
@@ -341,6 +342,7 @@ bool WritePictures()
     ok = WriteEventWindowPictures() && ok;
     ok = WriteUnitGroupPictures() && ok;
     ok = WriteIntelligencePictures() && ok;
+    ok = WriteProvinceWindowPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
