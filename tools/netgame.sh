@@ -20,6 +20,7 @@
 # NETGAME_VARIANT=proposals checks the deal the players' --input make and accept.
 # NETGAME_VARIANT=unitpage checks the reorganisation the host's --input gives on pages 6 and 7.
 # NETGAME_VARIANT=intelligence checks the default spy entry the client's --input sends.
+# NETGAME_VARIANT=province checks the building orders the players' --input give on their province pages.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -375,6 +376,17 @@ fi
 if [ "${NETGAME_VARIANT:-}" = intelligence ]; then
   for side in host client; do
     grep -q "spyprefsdata = { country_priorities = 1 country = MIN }" "$work/$side/mp" || fail "the $side's save lacks U01's default spy entry"
+  done
+fi
+# NETGAME_VARIANT=province: the client's ten land forts in Denmark (7) and the host's infrastructure
+# in Bavaria (1), ordered on their province pages, are in both saves.
+if [ "${NETGAME_VARIANT:-}" = province ]; then
+  for side in host client; do
+    orders=$(awk '/^\tprovince_development = \{/ { on = 1; block = "" } on { block = block $0 } on && /^\t\t\} *$/ { print block; on = 0 }' "$work/$side/mp" | tr -s ' \t' ' ')
+    grep -Eq "location = 7 .*size = 10 .*type = land_fort" <<<"$orders" ||
+      fail "the $side's save lacks U01's ten forts in Denmark: $orders"
+    grep -Eq "location = 1 .*type = infrastructure" <<<"$orders" ||
+      fail "the $side's save lacks U00's infrastructure in Bavaria: $orders"
   done
 fi
 # The rising must have been released on both machines.

@@ -16,7 +16,8 @@
 # page, where a typed name, Enter and leaving the page rename the army (the save holds it); the diplomacy page
 # declares war in its dialog and lists the enemy under its Enemies tab. Once the clock has run out the
 # wait that follows a declaration, the page sues that enemy for a white peace; the intelligence page
-# sends a spy to steal technology from Carvel, and its missions then wait for the next date; the console
+# sends a spy to steal technology from Carvel, and its missions then wait for the next date; the
+# province page shows the capital and a Ctrl-click on its land fort's button queues ten forts; the console
 # offers an event whose window's first button answers it; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
@@ -559,6 +560,24 @@ import -window "\$window" "$game/pending.png" 2>/dev/null || true
 cp "$game/pending.png" "${shot%.png}-spy-pending.png"
 [ "\$(goldRows "$game/pending.png")" -eq 0 ] || { echo "smoke: after the mission the intelligence page still offers missions against Carvel"; cat "$game/game.log"; kill \$pid; exit 1; }
 # ---- End of the intelligence page.
+# ---- The province page: a click on the capital in the middle of the view, which the Reserve Army
+# has left, shows page 4 for it (Bavaria's hills under the picture's sky); Ctrl held, a click on
+# the land fort's upgrade button orders ten forts there, which the save holds.
+xdotool mousemove --window "\$window" 512 384 click 1
+xdotool mousemove --window "\$window" 130 620
+sleep 1
+import -window "\$window" "$game/province.png" 2>/dev/null || true
+cp "$game/province.png" "${shot%.png}-province.png"
+sky=\$(pixel "$game/province.png" 120 110)
+near "\$sky" "150 190 230" || { echo "smoke: a click on the capital shows no province picture at the page's top (\$sky)"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 120 209
+xdotool keydown --window "\$window" ctrl
+xdotool click --window "\$window" 1
+xdotool keyup --window "\$window" ctrl
+xdotool mousemove --window "\$window" 130 620
+sleep 1
+forts="the province page showed the capital and Ctrl ordered its forts"
+# ---- End of the province page.
 # ---- The event window ----
 # The console (F12) offers event 9004 to the player: its paper window opens in the middle of the
 # screen, its top button (the first action) at (512, 457); the click closes it, and the save below
@@ -623,6 +642,15 @@ sleep 1
 cp "\$savefile" "$game/window-save.kvg"
 # The unit page's rename is in the save.
 grep -q '"Guard of Honour"' "\$savefile" || { echo "smoke: the save does not hold the unit page's new name"; kill \$pid; exit 1; }
+python3 - "\$savefile" <<'FORTS' || { echo "smoke: the save holds no queue of ten forts in the capital"; kill \$pid; exit 1; }
+import re, sys
+text = open(sys.argv[1], encoding="latin-1").read()
+orders = [m.start() for m in re.finditer(r"province_development\s*=", text)]
+ok = any(re.search(r"location\s*=\s*1\b", text[o:o + 600].split("_development")[1]) and
+         "land_fort" in text[o:o + 600].split("_development")[1] and
+         re.search(r"size\s*=\s*10\b", text[o:o + 600].split("_development")[1]) for o in orders)
+sys.exit(0 if ok else 1)
+FORTS
 openMenu
 # Options, then its message settings page: the Cancel and Default plates are as wide as their words
 # (text buttons measure against the skins that start-up loads); both Cancels lead back to the menu.
@@ -711,6 +739,6 @@ for i in \$(seq 1 100); do
   sleep 0.1
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$forts, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
 timeout 640 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

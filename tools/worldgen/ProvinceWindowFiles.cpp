@@ -89,6 +89,14 @@ bool WriteProvinceWindowPictures()
             c.Outline(f * 40 + 4, 4, f * 40 + 36, 28, {20, 20, 20});
         }
         ok = c.SaveAs(kProvDir + "points.bmp") && ok;
+        // Its palette: green the see-through colour, then a grey ramp.
+        std::vector<Rgb> table(256);
+        std::vector<uint8_t> entries(256);
+        for (int32_t i = 0; i < 256; ++i) {
+            table[size_t(i)] = i == 0 ? Rgb{0, 255, 0} : Rgb{uint8_t(i), uint8_t(i), uint8_t(i)};
+            entries[size_t(i)] = uint8_t(i);
+        }
+        ok = bmpwriter::Save("gfx/palette/points.bmp", bmpwriter::Bmp(16, 16, 8, entries, table)) && ok;
     }
     static const struct {
         const char* file;
