@@ -2,7 +2,15 @@
 // stands and what is queued, the reactor and rocket-site limits across the whole country.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "country/CountryFixture.h"
+#include "engine/KVEvent.h"
+#include "engine/NetworkEvent.h"
+#include "engine/Scheduler.h"
+#include "net/DirectPlaySession.h"
+#include "support/SentMessages.h"
 #include "map/Building.h"
 #include "units/Development.h"
 #include "windows/province/BuildingOrders.h"
@@ -131,6 +139,49 @@ TEST_F(BuildingOrders, NoControllerOrdersOneAndASizeOfNoneKeepsTheCount)
     EXPECT_EQ(10, CapBuildingOrder(ProvinceArray[2], kBuildingRadarStation, 10));
     BuildingCosts.size[kBuildingRadarStation] = -1.0f;
     EXPECT_EQ(100, CapBuildingOrder(ProvinceArray[2], kBuildingRadarStation, 100));
+}
+
+/** Whether the host's intake makes an event of the sent block from a player leading `country`. */
+bool HostTakes(const std::vector<uint8_t>& block, int32_t country)
+{
+    std::vector<uint8_t> message(2 + block.size() + 3, 0);
+    const uint16_t length = uint16_t(block.size() + 2);
+    message[0] = uint8_t(length);
+    message[1] = uint8_t(length >> 8);
+    std::memcpy(message.data() + 2, block.data(), block.size());
+    CNetworkEvent form(message.data(), uint32_t(message.size()));
+    CKVEvent* made = CreateEventFromNetwork(form, CNetworkSender{false, country});
+    const bool taken = made != nullptr;
+    delete made;
+    return taken;
+}
+
+TEST_F(BuildingOrders, AClientsOrderCarriesTypeProvinceAndCountAndOnlyItsCountryMaySendIt)
+{
+    qvtest::CSentMessagesSession client;
+    client.isOpen = 1;
+    client.isHost = 0;
+    CDirectPlaySession* saved = DirectPlaySession;
+    DirectPlaySession = &client;
+    ger->SendBuildingOrder(kBuildingLandFort, 2, 10);
+    ger->SendBuildingOrder(kBuildingAntiAir, 2, 0);
+    ger->SendBuildingOrder(kBuildingIndustry, 2, 300);
+    Scheduler.FlushOutgoing();
+    DirectPlaySession = saved;
+    ASSERT_EQ(3u, client.sent.size());
+    const struct {
+        uint8_t type, count;
+    } expected[3] = {{kBuildingLandFort, 10}, {kBuildingAntiAir, 1}, {kBuildingIndustry, 255}};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::vector<uint8_t>& block = client.sent[i];
+        ASSERT_GE(block.size(), 105u);
+        EXPECT_EQ(315, block[0] | block[1] << 8);
+        EXPECT_EQ(expected[i].type, block[26]);
+        EXPECT_EQ(2, block[32] | block[33] << 8);
+        EXPECT_EQ(expected[i].count, block[104]);
+    }
+    EXPECT_TRUE(HostTakes(client.sent[0], 3));
+    EXPECT_FALSE(HostTakes(client.sent[0], 4)) << "a forged order of another country's player";
 }
 
 }  // namespace
