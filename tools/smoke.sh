@@ -560,16 +560,28 @@ import -window "\$window" "$game/pending.png" 2>/dev/null || true
 cp "$game/pending.png" "${shot%.png}-spy-pending.png"
 [ "\$(goldRows "$game/pending.png")" -eq 0 ] || { echo "smoke: after the mission the intelligence page still offers missions against Carvel"; cat "$game/game.log"; kill \$pid; exit 1; }
 # ---- End of the intelligence page.
-# ---- The province page: a click on the capital in the middle of the view, which the Reserve Army
-# has left, shows page 4 for it (Bavaria's hills under the picture's sky); Ctrl held, a click on
-# the land fort's upgrade button orders ten forts there, which the save holds.
+# ---- The province page: the boxes that came meanwhile closed, the Provinces button's page leaves the map
+# beside it; a click on the land in the middle of the view shows page 4 for that province, whose
+# back button steps through the player's provinces to the capital (Bavaria, the only hills among
+# them: their green under the picture's sky); Ctrl held, a click on the land fort's upgrade button
+# orders ten forts there, which the save holds.
+closeBoxes
+xdotool mousemove --window "\$window" 90 34 click 1
+xdotool mousemove --window "\$window" 600 700
+sleep 1
 xdotool mousemove --window "\$window" 512 384 click 1
 xdotool mousemove --window "\$window" 130 620
 sleep 1
-import -window "\$window" "$game/province.png" 2>/dev/null || true
+for i in \$(seq 1 9); do
+  import -window "\$window" "$game/province.png" 2>/dev/null || true
+  hills=\$(pixel "$game/province.png" 120 150)
+  near "\$hills" "110 150 70" && break
+  xdotool mousemove --window "\$window" 14 648 click 1
+  xdotool mousemove --window "\$window" 130 620
+  sleep 0.7
+done
 cp "$game/province.png" "${shot%.png}-province.png"
-sky=\$(pixel "$game/province.png" 120 110)
-near "\$sky" "150 190 230" || { echo "smoke: a click on the capital shows no province picture at the page's top (\$sky)"; cat "$game/game.log"; kill \$pid; exit 1; }
+near "\$hills" "110 150 70" || { echo "smoke: page 4's back button never showed the capital's hills (\$hills)"; cat "$game/game.log"; kill \$pid; exit 1; }
 xdotool mousemove --window "\$window" 120 209
 xdotool keydown --window "\$window" ctrl
 xdotool click --window "\$window" 1

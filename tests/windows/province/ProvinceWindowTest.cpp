@@ -285,4 +285,27 @@ TEST_F(ProvinceWindowTest, NeighbourRowsListNineLandNeighboursAndSizeByPage)
     EXPECT_EQ(4u, human->sidebar_page);
 }
 
+TEST_F(ProvinceWindowTest, ForwardAndBackStepThroughTheControlledProvincesRoundTheEnds)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    std::vector<int32_t> controlled;
+    for (auto* n = human->controlled_provinces.head; n; n = n->next)
+        controlled.push_back(int32_t(n->value));
+    ASSERT_GE(controlled.size(), 2u);
+    CProvinceWindow* page = ShowProvince(human, controlled.back());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->HasNavigation());
+    page->OnForward();
+    EXPECT_EQ(controlled.front(), MapSelectedProvince) << "after the last, the first";
+    page->OnBack();
+    EXPECT_EQ(controlled.back(), MapSelectedProvince) << "before the first, the last";
+    page->OnBack();
+    EXPECT_EQ(controlled[controlled.size() - 2], MapSelectedProvince);
+    page = ShowProvince(human, 8);
+    EXPECT_FALSE(page->HasNavigation());
+    page->OnForward();
+    EXPECT_EQ(8, MapSelectedProvince) << "a foreign province steps nowhere";
+}
+
 }  // namespace
