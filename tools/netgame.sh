@@ -24,6 +24,7 @@
 # --input sends.
 # NETGAME_VARIANT=research checks the project the client's --input starts and the doctrine the host's gives up.
 # NETGAME_VARIANT=divisions checks the brigade the client's --input detaches on the division details page.
+# NETGAME_VARIANT=province checks the building orders the players' --input give on their province pages.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -417,6 +418,17 @@ if [ "${NETGAME_VARIANT:-}" = research ]; then
       fail "the $side's save lacks U01's project on 1020"
     u00=$(country U00 "$work/$side/mp")
     grep -q "^	techapps = { 1010 5010 } " <<<"$u00" || fail "the $side's U00 still knows its doctrine 6010"
+  done
+fi
+# NETGAME_VARIANT=province: the client's ten land forts in Denmark (7) and the host's infrastructure
+# in Bavaria (1), ordered on their province pages, are in both saves.
+if [ "${NETGAME_VARIANT:-}" = province ]; then
+  for side in host client; do
+    orders=$(awk '/^\tprovince_development = \{/ { on = 1; block = "" } on { block = block $0 } on && /^\t\t\} *$/ { print block; on = 0 }' "$work/$side/mp" | tr -s ' \t' ' ')
+    grep -Eq "location = 7 .*size = 10 .*type = land_fort" <<<"$orders" ||
+      fail "the $side's save lacks U01's ten forts in Denmark: $orders"
+    grep -Eq "location = 1 .*type = infrastructure" <<<"$orders" ||
+      fail "the $side's save lacks U00's infrastructure in Bavaria: $orders"
   done
 fi
 # The rising must have been released on both machines.

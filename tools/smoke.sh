@@ -19,8 +19,8 @@
 # sends a spy to steal technology from Carvel, and its missions then wait for the next date; the
 # production page orders a division of its land plate's first model and shows one queue row more; the
 # research page puts a free team into its empty second slot and starts a technology of the infantry
-# tree there, and the project's panel takes the tree's place; a click on the sea shows the sea zone
-# page; the console
+# tree there, and the project's panel takes the tree's place; the province page shows the capital and a
+# click on its land fort's button queues a fort; a click on the sea shows the sea zone page; the console
 # offers an event whose window's first button answers it; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
@@ -647,6 +647,63 @@ cp "$game/seazone.png" "${shot%.png}-sea-zone.png"
 near "\$(pixel "$game/seazone.png" 120 200)" "36 70 120" || { echo "smoke: a sea click at \$seaPoint shows no sea zone page: \$(pixel "$game/seazone.png" 120 200)"; cat "$game/game.log"; kill \$pid; exit 1; }
 seazone="a sea click showed the sea zone page"
 # ---- End of the sea zone page.
+# ---- The province page: the boxes that came meanwhile closed (the spy's report among them, in the
+# middle of the map), the Provinces button's page leaves the map beside it; the goto box ("?", the
+# capital's number 1, Enter) centres the view on the capital, and a click there, where the Reserve
+# Army stands no more, shows page 4 for it (Bavaria, the only hills among the player's provinces:
+# their green under the picture's sky; else the page's back button steps on to it); a click on the
+# land fort's upgrade button orders a fort there, which the save holds (a modifier held by xdotool
+# does not reach the game under the virtual server: the counts of Shift and Ctrl are the window
+# tests' and the two-machine test's).
+okInBox() {
+  convert "\$1" -crop 330x260+390+160 +repage -depth 8 txt:- 2>/dev/null | python3 -c 'import sys, re
+for line in sys.stdin:
+    m = re.match(r"(\d+),(\d+): \((\d+),(\d+),(\d+)", line)
+    if m and (int(m.group(3)), int(m.group(4)), int(m.group(5))) == (197, 181, 139):
+        print(int(m.group(1)) + 392, int(m.group(2)) + 162); break'
+}
+closeMiddleBoxes() {
+  for i in 1 2 3; do
+    import -window "\$window" "$game/boxes.png" 2>/dev/null || true
+    at=\$(okInBox "$game/boxes.png")
+    [ -n "\$at" ] || break
+    xdotool mousemove --window "\$window" \$at click 1
+    xdotool mousemove --window "\$window" 130 620
+    sleep 0.5
+  done
+}
+closeBoxes
+closeMiddleBoxes
+xdotool mousemove --window "\$window" 90 34 click 1
+xdotool mousemove --window "\$window" 600 700
+sleep 1
+closeMiddleBoxes
+xdotool type --window "\$window" "?"
+sleep 0.5
+xdotool type --window "\$window" "1"
+xdotool key --window "\$window" Return
+sleep 1
+closeMiddleBoxes
+xdotool mousemove --window "\$window" 512 384 click 1
+xdotool mousemove --window "\$window" 130 620
+sleep 1
+for i in \$(seq 1 9); do
+  import -window "\$window" "$game/province.png" 2>/dev/null || true
+  hills=\$(pixel "$game/province.png" 120 150)
+  near "\$hills" "110 150 70" && break
+  xdotool mousemove --window "\$window" 14 648 click 1
+  xdotool mousemove --window "\$window" 130 620
+  sleep 0.7
+done
+cp "$game/province.png" "${shot%.png}-province.png"
+near "\$hills" "110 150 70" || { echo "smoke: page 4 never showed the capital's hills (\$hills)"; cat "$game/game.log"; kill \$pid; exit 1; }
+closeMiddleBoxes
+xdotool mousemove --window "\$window" 120 209 click 1
+xdotool mousemove --window "\$window" 130 620
+sleep 1
+import -window "\$window" "${shot%.png}-forts.png" 2>/dev/null || true
+forts="the province page showed the capital and its fort button ordered a fort"
+# ---- End of the province page.
 # ---- The event window ----
 # The console (F12) offers event 9004 to the player: its paper window opens in the middle of the
 # screen, its top button (the first action) at (512, 457); the click closes it, and the save below
@@ -711,6 +768,15 @@ sleep 1
 cp "\$savefile" "$game/window-save.kvg"
 # The unit page's rename is in the save.
 grep -q '"Guard of Honour"' "\$savefile" || { echo "smoke: the save does not hold the unit page's new name"; kill \$pid; exit 1; }
+python3 - "\$savefile" <<'FORTS' || { echo "smoke: the save holds no fort ordered in the capital: \$(grep -A12 'province_development = ' "\$savefile" | tr -s ' \t\n' ' ' | cut -c1-900)"; kill \$pid; exit 1; }
+import re, sys
+text = open(sys.argv[1], encoding="latin-1").read()
+orders = [m.start() for m in re.finditer(r"province_development\s*=", text)]
+ok = any(re.search(r"location\s*=\s*1\b", text[o:o + 600].split("_development")[1]) and
+         "land_fort" in text[o:o + 600].split("_development")[1] and
+         re.search(r"manpower\s*=", text[o:o + 600].split("_development")[1]) for o in orders)
+sys.exit(0 if ok else 1)
+FORTS
 openMenu
 # Options, then its message settings page: the Cancel and Default plates are as wide as their words
 # (text buttons measure against the skins that start-up loads); both Cancels lead back to the menu.
@@ -856,5 +922,6 @@ done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
 echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), \$battles, the close ended it with code \$code"
 echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$seazone, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$forts, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
 timeout 670 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

@@ -685,6 +685,9 @@ public:
     bool CanSueForPeace(uint32_t target);
     /** Province 0 asks only whether the type may be built at all. */
     bool CanBuildBuilding(int32_t type, int32_t provinceId) const;
+    /** A series of buildings of the type ordered in the province (start-development, 315): the
+     *  same order from the map's menu and the province page. */
+    void SendBuildingOrder(int32_t type, uint32_t provinceId, int32_t count);
     /** Enough supplies and oil (need + 100 each), and every unit a land unit of this country, not retreating. */
     bool CanStartOffensive(const CLinkedList<CUnit*>* unitList) const;
     /** In the type's model list and not among its scrapped ones; a type outside 0..139 has none. */

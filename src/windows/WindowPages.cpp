@@ -13,6 +13,7 @@
 #include "windows/province/DeployWindow.h"
 #include "windows/province/ProvinceListWindow.h"
 #include "windows/province/SeaZoneWindow.h"
+#include "windows/province/ProvinceWindow.h"
 #include "windows/units/MissionSettingsWindow.h"
 #include "windows/units/MultipleUnitsWindow.h"
 #include "windows/units/ReorganisationWindow.h"
@@ -41,4 +42,5 @@ void RegisterWindowPages()
     RegisterSeaZonePage();
     RegisterProvinceListPage();
     RegisterDeployPage();
+    RegisterProvincePage();
 }

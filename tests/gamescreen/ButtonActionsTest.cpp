@@ -58,13 +58,15 @@ TEST_F(ButtonActionsTest, PagesMapModesPauseAndIdsWithoutAction)
         int32_t id;
         uint32_t page;
     };
+    // The province page's buttons open page 4, which, with no land province in this world to show,
+    // goes on to the sea zone page.
     for (const PageCase& c : std::vector<PageCase>{{BUTTON_VIEW_TECH, 16},       {BUTTON_VIEW_PROD, 15},
                                                    {BUTTON_VIEW_STATISTICS, 20}, {BUTTON_VIEW_PROVINCES, 9},
                                                    {BUTTON_VP, 9},               {BUTTON_VIEW_DECISIONS, 10},
                                                    {BUTTON_VIEW_ARMY, 12},       {BUTTON_VIEW_NAVY, 13},
                                                    {BUTTON_VIEW_AIR, 14},        {BUTTON_VIEW_COMBAT, 11},
-                                                   {BUTTON_VIEW_FORCEPOOL, 18},  {BUTTON_VIEW_PROVINCE, 4},
-                                                   {BUTTON_ENTER_PROVINCE, 4},   {BUTTON_VIEW_PORT, 4},
+                                                   {BUTTON_VIEW_FORCEPOOL, 18},  {BUTTON_VIEW_PROVINCE, 1},
+                                                   {BUTTON_ENTER_PROVINCE, 1},   {BUTTON_VIEW_PORT, 1},
                                                    {BUTTON_VIEW_COUNTRY, 22},    {BUTTON_VIEW_INT, 23},
                                                    {BUTTON_VIEW_DIP, 22}}) {
         human_->ShowSidebarWindow(0);

@@ -45,10 +45,6 @@ bool ListSortButton(const std::string& file, Rgb mark)
 bool WriteDeployPagePictures()
 {
     bool ok = RowIcon("icon_prov.bmp", 16, {{60, 120, 60}, {170, 60, 50}});
-    ok = RowIcon("icon_steel.bmp", 16, {{150, 150, 160}}) && ok;
-    ok = RowIcon("icon_oil.bmp", 16, {{40, 40, 40}}) && ok;
-    ok = RowIcon("icon_rubber.bmp", 16, {{120, 80, 140}}) && ok;
-    ok = RowIcon("icon_coal.bmp", 16, {{90, 70, 40}}) && ok;
     ok = RowIcon("icon_upgrade.bmp", 16, {{220, 180, 40}}) && ok;
     ok = ListSortButton("button_sort_resources.bmp", {120, 80, 140}) && ok;
     ok = ListSortButton("button_sort_manpower.bmp", {60, 120, 60}) && ok;

@@ -163,6 +163,7 @@ std::vector<std::pair<const char*, const char*>> ProductionTextRows();
 std::vector<std::pair<const char*, const char*>> ResearchPageTextRows();
 std::vector<std::pair<const char*, const char*>> ForcePoolTextRows();
 std::vector<std::pair<const char*, const char*>> DeployPageTextRows();
+std::vector<std::pair<const char*, const char*>> ProvinceWindowTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> UnitGroupTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
@@ -239,6 +240,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : ResearchPageTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : DeployPageTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : ProvinceWindowTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MapOrderTextRows())
         texts += TextRow(key, text);

@@ -327,6 +327,7 @@ bool WriteProductionPictures();
 bool WriteResearchPagePictures();
 bool WriteForcePoolPictures();
 bool WriteDeployPagePictures();
+bool WriteProvinceWindowPictures();
 
 bool WritePictures()
 {
@@ -351,6 +352,7 @@ bool WritePictures()
     ok = WriteResearchPagePictures() && ok;
     ok = WriteForcePoolPictures() && ok;
     ok = WriteDeployPagePictures() && ok;
+    ok = WriteProvinceWindowPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

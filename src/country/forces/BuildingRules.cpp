@@ -1,5 +1,12 @@
 // Where the country may build, whether an offensive may start, and which models it has.
 #include "country/Country.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "core/ObjectRegistry.h"
+#include "database/ConvoyCosts.h"
+#include "engine/commands/CountryCommands.h"
 #include "map/Building.h"
 #include "map/Province.h"
 #include "database/MiscConstants.h"
@@ -88,6 +95,21 @@ bool CCountry::CanBuildBuilding(int32_t type, int32_t provinceId) const
     if (SizeOf(p, type) + step - maximum > 0.00001f)
         return false;
     return allowed_buildings[type] != 0;
+}
+
+void CCountry::SendBuildingOrder(int32_t type, uint32_t provinceId, int32_t count)
+{
+    if (type < 1 || type >= kBuildingSlotCount)
+        return;
+    // The event carries the count in one byte; the order never asks for less than one.
+    const int32_t series = std::clamp(count, 1, 255);
+    CDevelopmentOrder order;
+    order.item = NewDynamicId();
+    order.division_type = uint8_t(type);
+    order.value106 = uint32_t(GetBuildingBuildTime(type, series));
+    order.value110 = std::bit_cast<uint32_t>(GetBuildingBuildCost(type));
+    order.value114 = std::bit_cast<uint32_t>(GetBuildingManpower(type));
+    SendStartDevelopment(order, provinceId, uint8_t(series));
 }
 
 bool CCountry::CanStartOffensive(const CLinkedList<CUnit*>* unitList) const

@@ -408,16 +408,8 @@ void CHumanCountry::ExecuteMenuCommand(int32_t command, int32_t value)
         break;
     }
     case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 26:
-        if (province) {
-            const int32_t type = command - 16;
-            CDevelopmentOrder order;
-            order.item = NewDynamicId();
-            order.division_type = uint8_t(type);
-            order.value106 = uint32_t(GetBuildingBuildTime(type, 1));
-            order.value110 = std::bit_cast<uint32_t>(GetBuildingBuildCost(type));
-            order.value114 = std::bit_cast<uint32_t>(GetBuildingManpower(type));
-            SendStartDevelopment(order, uint32_t(context_province), 1);
-        }
+        if (province)
+            SendBuildingOrder(command - 16, uint32_t(context_province), 1);
         break;
     case 27:
         if (province && province->owner)

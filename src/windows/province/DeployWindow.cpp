@@ -23,7 +23,7 @@
 #include "units/Development.h"
 #include "units/Division.h"
 #include "units/Unit.h"
-#include "windows/province/DivisionPreviewStandIn.h"
+#include "windows/units/DivisionPlates.h"
 #include "windows/units/UnitRow.h"
 
 namespace {
@@ -85,7 +85,7 @@ CDeployRow::CDeployRow(const CObjectId& unit, const CObjectId& division) : unit_
     if (CUnit* u = GetUnit(); u && division.IsNull())
         unit_row = new CUnitRow(u, nullptr);
     else if (CDivision* d = GetDivision())
-        unit_row = new CDivisionPreviewStandIn(d->GetId());
+        unit_row = new CPoolDivisionPlate(d);
 }
 
 CDeployRow::~CDeployRow() { delete unit_row; }
@@ -488,9 +488,16 @@ int32_t CDeployWindow::Draw(int32_t argument)
             font->DrawText(TextDB.GetText("DEPLOY_TITLE"), 8, 110, CScreen::backBuffer, kWhite);
         CDivision* shown = item ? nullptr : (single ? single : first);
         if (shown || item) {
-            CDivisionPreviewStandIn preview(shown ? shown->GetId() : kNullId, item ? item->GetId() : kNullId);
-            preview.SetPosition(8, 128);
-            preview.Draw(0);
+            // The object on its way to a target, as its plate on the force pool page shows it.
+            if (item) {
+                CDevelopmentPlate preview(item);
+                preview.SetPosition(8, 128);
+                preview.Draw(0);
+            } else {
+                CPoolDivisionPlate preview(shown);
+                preview.SetPosition(8, 128);
+                preview.Draw(0);
+            }
         }
     }
     rule->SetPosition(0, 208);

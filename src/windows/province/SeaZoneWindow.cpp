@@ -18,7 +18,7 @@
 #include "ui/ListBox.h"
 #include "ui/SidebarPageMakers.h"
 #include "units/Unit.h"
-#include "windows/province/NeighbourRowStandIn.h"
+#include "windows/province/AdjacencyRow.h"
 #include "windows/units/UnitRow.h"
 
 namespace {
@@ -111,7 +111,7 @@ void CSeaZoneWindow::Activate()
             if (!next->IsWater() || next->ignored)
                 continue;
             // The page's neighbour rows are 196 wide with names of 26 characters.
-            neighbours->AddTail(new CNeighbourRowStandIn(record.id, record.kind, 196, 26));
+            neighbours->AddTail(new CAdjacencyRow(record.id, record.kind));
             if (++listed == kMaxSeaNeighbours)
                 break;
         }
