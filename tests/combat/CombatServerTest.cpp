@@ -9,10 +9,13 @@
 #include "BattleWorld.h"
 #include "combat/Battles.h"
 #include "combat/CombatServer.h"
+#include "combat/GameServer.h"
+#include "combat/UnitServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -413,6 +416,51 @@ TEST_F(CombatServerTest, Retreats)
         ASSERT_EQ(orders.size(), 1u);
         EXPECT_EQ(orders[0].U16(16), 3);
     }
+}
+
+// A fleet that bombards the coast from its sea zone, and is fought there too, told to retreat
+// elsewhere only gives the bombardment up. Its order to stay goes through the unit server, which asks
+// the bombardment for the fleet's own retreat (a fleet always chooses a neighbouring zone): that is
+// the retreat under way, carried out once.
+TEST_F(CombatServerTest, AFleetGivingUpItsBombardmentIsRetreatedOnce)
+{
+    // The order to stay reaches the unit server through the game server.
+    CGameServer gameServer;
+    UnitServer unitServer;
+    GameServer = &gameServer;
+    GlobalData.unitServer = &unitServer;
+    struct Gone {
+        ~Gone()
+        {
+            GlobalData.unitServer = nullptr;
+            GameServer = nullptr;
+        }
+    } gone;
+    provinces[6].terrain = TERRAIN_OCEAN;
+    CScriptedFleet* red = Fleet(kRed, kSea);
+    CScriptedFleet* blue = Fleet(kBlue, kSea);
+    CScriptedArmy* coast = Army(kBlue, 4);
+    red->enterable = {kSea, 6};
+    red->ownChoice = red->searched = 6;
+    Combat* atSea = Open(kCombatNaval, kSea, blue, red);
+    Combat* b = Open(kCombatBombardLand, 4, red, coast);
+    ASSERT_TRUE(atSea && b);
+    ASSERT_TRUE(b->attacker->Units()->Contains(red));
+    ASSERT_EQ(red->currentCombat, b);
+    atSea->hours = b->hours = 24;
+    ServerRouted.clear();
+    b->attacker->RequestRetreat(red, 6);
+    // One request names the fleet (the side's own, once it stands empty, names none).
+    int32_t named = 0;
+    for (const ServerHeard& h : Of(_CKVEVT_COMBAT_RETREAT_))
+        named += h.Id(14) == red->GetId() ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    const auto stay = Of(_CKVEVT_UNITMOVE_ADD_DEST_);
+    ASSERT_EQ(stay.size(), 1u);
+    EXPECT_EQ(stay[0].U16(20), kSea);
+    EXPECT_FALSE(b->attacker->Units()->Contains(red));
+    EXPECT_FALSE(red->IsMoving());
+    EXPECT_EQ(red->province, kSea);
 }
 
 // A retreating army that was on the move: the host stops it and begins its retreat again after
