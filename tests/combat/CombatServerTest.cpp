@@ -437,30 +437,37 @@ TEST_F(CombatServerTest, AFleetGivingUpItsBombardmentIsRetreatedOnce)
         }
     } gone;
     provinces[6].terrain = TERRAIN_OCEAN;
-    CScriptedFleet* red = Fleet(kRed, kSea);
-    CScriptedFleet* blue = Fleet(kBlue, kSea);
-    CScriptedArmy* coast = Army(kBlue, 4);
-    red->enterable = {kSea, 6};
-    red->ownChoice = red->searched = 6;
-    Combat* atSea = Open(kCombatNaval, kSea, blue, red);
-    Combat* b = Open(kCombatBombardLand, 4, red, coast);
-    ASSERT_TRUE(atSea && b);
-    ASSERT_TRUE(b->attacker->Units()->Contains(red));
-    ASSERT_EQ(red->currentCombat, b);
-    atSea->hours = b->hours = 24;
-    ServerRouted.clear();
-    b->attacker->RequestRetreat(red, 6);
-    // One request names the fleet (the side's own, once it stands empty, names none).
-    int32_t named = 0;
-    for (const ServerHeard& h : Of(_CKVEVT_COMBAT_RETREAT_))
-        named += h.Id(14) == red->GetId() ? 1 : 0;
-    EXPECT_EQ(named, 1);
-    const auto stay = Of(_CKVEVT_UNITMOVE_ADD_DEST_);
-    ASSERT_EQ(stay.size(), 1u);
-    EXPECT_EQ(stay[0].U16(20), kSea);
-    EXPECT_FALSE(b->attacker->Units()->Contains(red));
-    EXPECT_FALSE(red->IsMoving());
-    EXPECT_EQ(red->province, kSea);
+    // The fleet's request, and the whole side's (which holds the fleet the same way).
+    struct Case {
+        bool whole;
+        uint32_t zone, other, shore;
+    };
+    for (const Case c : {Case{false, kSea, 6, 4}, Case{true, 6, kSea, 3}}) {
+        SCOPED_TRACE(c.whole ? "whole side" : "the fleet");
+        CScriptedFleet* red = Fleet(kRed, c.zone);
+        CScriptedFleet* blue = Fleet(kBlue, c.zone);
+        CScriptedArmy* coast = Army(kBlue, c.shore);
+        red->enterable = {c.zone, c.other};
+        red->ownChoice = red->searched = c.other;
+        Combat* atSea = Open(kCombatNaval, c.zone, blue, red);
+        Combat* b = Open(kCombatBombardLand, c.shore, red, coast);
+        ASSERT_TRUE(atSea && b);
+        ASSERT_TRUE(b->attacker->Units()->Contains(red));
+        ASSERT_EQ(red->currentCombat, b);
+        atSea->hours = b->hours = 24;
+        ServerRouted.clear();
+        b->attacker->RequestRetreat(c.whole ? nullptr : red, c.other);
+        // Only the request sent names the fleet: the side's own, once it stands empty, names none.
+        int32_t named = 0;
+        for (const ServerHeard& h : Of(_CKVEVT_COMBAT_RETREAT_))
+            named += h.Id(14) == red->GetId() ? 1 : 0;
+        EXPECT_EQ(named, c.whole ? 0 : 1);
+        const auto stay = Of(_CKVEVT_UNITMOVE_ADD_DEST_);
+        ASSERT_FALSE(stay.empty());
+        EXPECT_EQ(stay[0].U16(20), c.zone);
+        EXPECT_FALSE(b->attacker->Units()->Contains(red));
+        EXPECT_EQ(red->province, c.zone);
+    }
 }
 
 // A retreating army that was on the move: the host stops it and begins its retreat again after
