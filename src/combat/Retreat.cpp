@@ -86,11 +86,25 @@ void RetreatMoveOrder(CUnit* unit, uint32_t provinceId)
     RouteEventNow(move);
 }
 
+/** The unit given up its attack inside a retreat request: its order to stay asks the battle it
+ *  stands in to let it retreat, which is the request under way, not a second one. */
+const CUnit* HoldingUnit = nullptr;
+
+void RetreatHold(CUnit* unit)
+{
+    const CUnit* outer = HoldingUnit;
+    HoldingUnit = unit;
+    unit->HoldPosition();
+    HoldingUnit = outer;
+}
+
 }  // namespace
 
 void CCombatSide::RequestRetreat(CUnit* unit, uint32_t province)
 {
     if (!IsHost() || !battle || battle->hours < battle->GetMinHoursBeforeRetreat())
+        return;
+    if (unit && unit == HoldingUnit)
         return;
     auto* request = new CKVEvent26(_CKVEVT_COMBAT_RETREAT_, battle->GetId());
     request->SetId(14, unit ? unit->GetId() : kNullId);
@@ -110,7 +124,7 @@ void CCombatSide::OnRetreatRequest(CUnit* unit, uint32_t province)
         if (isAttacker && unit->province != battle->provinceId && province != unit->province) {
             // It attacks from its own ground: it only gives the attack up.
             retreatProvince = static_cast<int32_t>(unit->province);
-            unit->HoldPosition();
+            RetreatHold(unit);
             return;
         }
         retreatProvince = static_cast<int32_t>(province);
@@ -127,7 +141,7 @@ void CCombatSide::OnRetreatRequest(CUnit* unit, uint32_t province)
         if (!units->Contains(u) || u->retreating)
             continue;
         if (isAttacker && u->province != battle->provinceId && province != u->province) {
-            u->HoldPosition();
+            RetreatHold(u);
             continue;
         }
         retreatProvince = static_cast<int32_t>(province);

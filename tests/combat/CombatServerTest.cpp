@@ -9,10 +9,13 @@
 #include "BattleWorld.h"
 #include "combat/Battles.h"
 #include "combat/CombatServer.h"
+#include "combat/GameServer.h"
+#include "combat/UnitServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -412,6 +415,58 @@ TEST_F(CombatServerTest, Retreats)
         const auto orders = Of(_CKVEVT_SET_MISSION_);
         ASSERT_EQ(orders.size(), 1u);
         EXPECT_EQ(orders[0].U16(16), 3);
+    }
+}
+
+// A fleet that bombards the coast from its sea zone, and is fought there too, told to retreat
+// elsewhere only gives the bombardment up. Its order to stay goes through the unit server, which asks
+// the bombardment for the fleet's own retreat (a fleet always chooses a neighbouring zone): that is
+// the retreat under way, carried out once.
+TEST_F(CombatServerTest, AFleetGivingUpItsBombardmentIsRetreatedOnce)
+{
+    // The order to stay reaches the unit server through the game server.
+    CGameServer gameServer;
+    UnitServer unitServer;
+    GameServer = &gameServer;
+    GlobalData.unitServer = &unitServer;
+    struct Gone {
+        ~Gone()
+        {
+            GlobalData.unitServer = nullptr;
+            GameServer = nullptr;
+        }
+    } gone;
+    provinces[6].terrain = TERRAIN_OCEAN;
+    // The fleet's request, and the whole side's (which holds the fleet the same way).
+    struct Case {
+        bool whole;
+        uint32_t zone, other, shore;
+    };
+    for (const Case c : {Case{false, kSea, 6, 4}, Case{true, 6, kSea, 3}}) {
+        SCOPED_TRACE(c.whole ? "whole side" : "the fleet");
+        CScriptedFleet* red = Fleet(kRed, c.zone);
+        CScriptedFleet* blue = Fleet(kBlue, c.zone);
+        CScriptedArmy* coast = Army(kBlue, c.shore);
+        red->enterable = {c.zone, c.other};
+        red->ownChoice = red->searched = c.other;
+        Combat* atSea = Open(kCombatNaval, c.zone, blue, red);
+        Combat* b = Open(kCombatBombardLand, c.shore, red, coast);
+        ASSERT_TRUE(atSea && b);
+        ASSERT_TRUE(b->attacker->Units()->Contains(red));
+        ASSERT_EQ(red->currentCombat, b);
+        atSea->hours = b->hours = 24;
+        ServerRouted.clear();
+        b->attacker->RequestRetreat(c.whole ? nullptr : red, c.other);
+        // Only the request sent names the fleet: the side's own, once it stands empty, names none.
+        int32_t named = 0;
+        for (const ServerHeard& h : Of(_CKVEVT_COMBAT_RETREAT_))
+            named += h.Id(14) == red->GetId() ? 1 : 0;
+        EXPECT_EQ(named, c.whole ? 0 : 1);
+        const auto stay = Of(_CKVEVT_UNITMOVE_ADD_DEST_);
+        ASSERT_FALSE(stay.empty());
+        EXPECT_EQ(stay[0].U16(20), c.zone);
+        EXPECT_FALSE(b->attacker->Units()->Contains(red));
+        EXPECT_EQ(red->province, c.zone);
     }
 }
 
