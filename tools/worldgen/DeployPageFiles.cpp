@@ -97,8 +97,5 @@ std::vector<std::pair<const char*, const char*>> DeployPageTextRows()
         {"DEPLOY_TARGETS", "Into one of our units:"},
         {"DEPLOY_TO_PROV", "Click a province on the map."},
         {"DEPLOY_TO", "Deploy %s into:"},
-        {"EYRARMIES", "armies"},
-        {"EYRFLEETS", "fleets"},
-        {"EYRAIR", "air groups"},
     };
 }
