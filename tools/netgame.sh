@@ -22,8 +22,9 @@
 # client's rename, split and offensive on page 5.
 # NETGAME_VARIANT=intelligence gives U01 money and checks the default spy entry the client's
 # --input sends.
+# NETGAME_VARIANT=divisions checks the brigade the client's --input detaches and the upgrade path it
+# picks on the division details page, and the lone brigade the host's --input disbands from the pool.
 # NETGAME_VARIANT=research checks the project the client's --input starts and the doctrine the host's gives up.
-# NETGAME_VARIANT=divisions checks the brigade the client's --input detaches on the division details page.
 # NETGAME_VARIANT=province checks the building orders the players' --input give on their province pages.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
@@ -395,11 +396,16 @@ if [ "${NETGAME_VARIANT:-}" = unitpage ]; then
       fail "the $side's save lacks the empty army split off in Denmark"
   done
 fi
-# NETGAME_VARIANT=divisions: the Zealand Division carries no brigade any more, in both saves.
+# NETGAME_VARIANT=divisions: the Zealand Division carries no brigade any more and is upgraded to a
+# motorised division (type 2, model 0) at half the cost, and U00's lone brigade (2905) is gone, in both saves.
 if [ "${NETGAME_VARIANT:-}" = divisions ]; then
   for side in host client; do
     awk '/name = "Zealand Division"/ { on = 1; next } on && /name = / { exit } on && /brig = / { kept = 1; exit }
          END { exit kept }' "$work/$side/mp" || fail "the $side's Zealand Division still carries its brigade"
+    awk '/name = "Zealand Division"/ { on = 1; next } on && /mod = / { mod = $8 " " $9; next }
+         on && /all = / { cost = $19 " " $20; exit } END { exit !(mod == "2 0" && cost == "0.5000 0.8000") }' \
+      "$work/$side/mp" || fail "the $side's Zealand Division lacks the motorised upgrade path"
+    ! grep -q "id = 2905 }" "$work/$side/mp" || fail "the $side's lone brigade was not disbanded"
   done
 fi
 # NETGAME_VARIANT=intelligence: U01's default spy entry (priority 1) is in both saves.

@@ -276,6 +276,7 @@ public:
     float out_of_fuel_speed = 0.0f;
     float no_fuel_combat_factor = 0.0f;
     float no_supplies_combat_factor = 0.0f;
+    /** The upgrade path, from the model record or the player's choice (510); type 140 none, model -1 none. */
     float upgrade_cost_factor = 1.0f;
     float upgrade_time_factor = 1.0f;
     int32_t upgrade_target_type = 140;
@@ -456,16 +457,9 @@ public:
         int32_t suffered[kEquipmentKinds] = {};
     };
     std::vector<LossTally> loss_tallies;
-    // Demobilisation order and the upgrade path the strength events write
+    // Demobilisation order
     /** Written when the division is ranked for demobilisation or a strength cap. */
     float demobilisation_value = 0.0f;
-    /** The upgrade path: target type (140 none), target model (-1 none), the factors that scale the
-     *  upgrade's cost and time, and whether the time is divided by the square of the models skipped. */
-    int32_t upgrade_path_type = 140;
-    int32_t upgrade_path_model = -1;
-    float upgrade_path_cost = 1.0f;
-    float upgrade_path_time = 1.0f;
-    uint8_t upgrade_path_flag = 0;
 };
 
 /** trunc(x), plus 1 when a draw mod 100 falls below the rounded fraction x 100; the draw is made

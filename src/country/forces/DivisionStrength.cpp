@@ -353,11 +353,11 @@ int32_t CCountry::OnDivUpgradePathChange(CKVEvent* event)
         return 0;
     // Any type outside the table reads as no upgrade.
     const int32_t type = event->GetI32(20);
-    d->upgrade_path_type = type >= 0 && type < kNoDivisionType ? type : kNoDivisionType;
-    d->upgrade_path_model = event->GetI32(24);
-    d->upgrade_path_cost = event->GetF32(28);
-    d->upgrade_path_time = event->GetF32(32);
-    d->upgrade_path_flag = event->GetU8(36) != 0 ? 1 : 0;
+    d->upgrade_target_type = type >= 0 && type < kNoDivisionType ? type : kNoDivisionType;
+    d->upgrade_target_model = event->GetI32(24);
+    d->upgrade_cost_factor = event->GetF32(28);
+    d->upgrade_time_factor = event->GetF32(32);
+    d->flags[kFlagUpgradeBoost] = event->GetU8(36) != 0 ? 1 : 0;
     d->upgrade_progress = 0.0f;
     return 0;
 }

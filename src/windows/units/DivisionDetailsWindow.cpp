@@ -380,8 +380,8 @@ void CDivisionDetailsWindow::RebuildUpgradeEntries()
     CDivision* d = GetDivision();
     if (!d)
         return;
-    current_target_model = d->upgrade_path_model;
-    current_target_type = d->upgrade_path_type >= 0 && d->upgrade_path_type < kNoDivisionType ? d->upgrade_path_type
+    current_target_model = d->upgrade_target_model;
+    current_target_type = d->upgrade_target_type >= 0 && d->upgrade_target_type < kNoDivisionType ? d->upgrade_target_type
                                                                                               : kNoDivisionType;
     const int32_t count = std::clamp(DivisionTypeCount, 0, kEntryCount - 1);
     if (owner && d->GetController() == owner) {
@@ -416,8 +416,8 @@ void CDivisionDetailsWindow::RebuildUpgradeEntries()
             available = 1;
         }
         if (current_target_model >= 0 && current_target_type < count) {
-            entries[current_target_type] = {1.0f, float(current_target_model), d->upgrade_path_cost,
-                                            d->upgrade_path_time, d->upgrade_path_flag ? 1.0f : 0.0f};
+            entries[current_target_type] = {1.0f, float(current_target_model), d->upgrade_cost_factor,
+                                            d->upgrade_time_factor, d->flags[kFlagUpgradeBoost] ? 1.0f : 0.0f};
             available = 1;
         }
     } else {

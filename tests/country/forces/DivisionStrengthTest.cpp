@@ -412,11 +412,11 @@ TEST_F(DivisionStrengthTest, AnUpgradePathChangeSetsThePathAndClearsTheProgress)
     e.SetF32(32, 1.5f);
     e.SetU8(36, 1);
     EXPECT_EQ(C()->OnDivUpgradePathChange(&e), 0);
-    EXPECT_EQ(d->upgrade_path_type, 2);
-    EXPECT_EQ(d->upgrade_path_model, 3);
-    EXPECT_EQ(d->upgrade_path_cost, -0.75f);
-    EXPECT_EQ(d->upgrade_path_time, 1.5f);
-    EXPECT_EQ(d->upgrade_path_flag, 1);
+    EXPECT_EQ(d->upgrade_target_type, 2);
+    EXPECT_EQ(d->upgrade_target_model, 3);
+    EXPECT_EQ(d->upgrade_cost_factor, -0.75f);
+    EXPECT_EQ(d->upgrade_time_factor, 1.5f);
+    EXPECT_EQ(d->flags[kFlagUpgradeBoost], 1);
     EXPECT_FLOAT_EQ(d->upgrade_progress, 0.0f);
     // An id naming nothing changes nothing.
     e.SetId(14, NewDynamicId());

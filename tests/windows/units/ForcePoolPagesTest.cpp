@@ -535,9 +535,9 @@ TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
     EXPECT_EQ(order.F32(28), chosen.cost_factor);
     EXPECT_EQ(order.F32(32), chosen.time_factor);
     Turns(2);
-    EXPECT_EQ(infantry->upgrade_path_type, other);
-    EXPECT_EQ(infantry->upgrade_path_cost, chosen.cost_factor);
-    EXPECT_EQ(infantry->upgrade_path_time, chosen.time_factor);
+    EXPECT_EQ(infantry->upgrade_target_type, other);
+    EXPECT_EQ(infantry->upgrade_cost_factor, chosen.cost_factor);
+    EXPECT_EQ(infantry->upgrade_time_factor, chosen.time_factor);
     page = dynamic_cast<CDivisionDetailsWindow*>(ShownPage(human));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->current_target_type, other);
@@ -554,9 +554,9 @@ TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
     for (int32_t type : {140, 200, -3}) {
         human->SendDivisionUpgradePath(infantry->GetId(), uint32_t(type), -1, -0.5f, 2.0f, 0);
         Turns(1);
-        EXPECT_EQ(infantry->upgrade_path_type, int32_t(kNoDivisionType)) << type;
+        EXPECT_EQ(infantry->upgrade_target_type, int32_t(kNoDivisionType)) << type;
     }
-    EXPECT_EQ(infantry->upgrade_path_cost, -0.5f);
+    EXPECT_EQ(infantry->upgrade_cost_factor, -0.5f);
 
     // The order from a player who does not lead the division's country is refused at the intake.
     sent = Sent([&] { human->SendDivisionUpgradePath(infantry->GetId(), uint32_t(other), 0, 1.0f, 1.0f, 0); },
