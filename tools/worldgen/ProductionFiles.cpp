@@ -116,7 +116,7 @@ bool WriteProductionPictures()
     }
     ok = ProdPanel("bg_auto_trade.bmp", 350, 440, {40, 46, 54}, {120, 130, 140}) && ok;
     // The convoy pop-ups: the list, its detail panel and the port choice; ship pictures.
-    ok = ProdPanel("bg_convoys.bmp", 350, 600, {36, 44, 56}, {120, 130, 140}) && ok;
+    ok = ProdPanel("bg_convoys.bmp", 350, 600, {26, 34, 66}, {120, 130, 140}) && ok;
     ok = ProdPanel("bg_convoysedit.bmp", 350, 360, {44, 50, 62}, {150, 160, 170}) && ok;
     ok = ProdPanel("bg_provselect.bmp", 318, 330, {40, 40, 48}, {150, 150, 160}) && ok;
     ok = ProdPanel("escort.bmp", 40, 16, {90, 110, 140}, {30, 30, 30}) && ok;
