@@ -17,7 +17,8 @@
 # declares war in its dialog and lists the enemy under its Enemies tab. Once the clock has run out the
 # wait that follows a declaration, the page sues that enemy for a white peace; the intelligence page
 # sends a spy to steal technology from Carvel, and its missions then wait for the next date; the
-# production page orders a division of its land plate's first model and shows one queue row more; the console
+# production page orders a division of its land plate's first model and shows one queue row more, and
+# its Convoys bar opens the convoys window, whose row opens the edit window, both closed again; the console
 # offers an event whose window's first button answers it; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
@@ -588,6 +589,38 @@ queuedAfter=\$(prioFace "$game/produced.png")
 xdotool mousemove --window "\$window" 235 34 click 1
 sleep 0.5
 # ---- End of the production page.
+# ---- The convoys window: the production page again, its Convoys bar (at its right end, beside the
+# peace answer's box) opens the window (its dark blue body at (900, 300)), the convoy's row opens
+# the edit window (its pale bottom rim at (800, 495)), the edit window's Close and the window's
+# Close leave the page as it was.
+xdotool mousemove --window "\$window" 614 34 click 1
+xdotool mousemove --window "\$window" 300 740
+sleep 1
+xdotool mousemove --window "\$window" 745 281 click 1
+xdotool mousemove --window "\$window" 300 740
+sleep 0.5
+import -window "\$window" "$game/convoys.png" 2>/dev/null || true
+cp "$game/convoys.png" "${shot%.png}-convoys.png"
+got=\$(pixel "$game/convoys.png" 900 300)
+near "\$got" "26 34 66" || { echo "smoke: the Convoys bar opened no convoys window (\$got at 900,300)"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 700 168 click 1
+xdotool mousemove --window "\$window" 300 740
+sleep 0.5
+import -window "\$window" "$game/convoy-edit.png" 2>/dev/null || true
+cp "$game/convoy-edit.png" "${shot%.png}-convoy-edit.png"
+got=\$(pixel "$game/convoy-edit.png" 800 495)
+near "\$got" "150 160 170" || { echo "smoke: the convoy's row opened no edit window (\$got at 800,495)"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 796 468 click 1
+sleep 0.3
+xdotool mousemove --window "\$window" 790 678 click 1
+xdotool mousemove --window "\$window" 300 740
+sleep 0.5
+import -window "\$window" "$game/convoys-closed.png" 2>/dev/null || true
+got=\$(pixel "$game/convoys-closed.png" 900 300)
+near "\$got" "26 34 66" && { echo "smoke: the convoys window's Close left it open"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 235 34 click 1
+sleep 0.5
+# ---- End of the convoys window.
 # ---- The event window ----
 # The console (F12) offers event 9004 to the player: its paper window opens in the middle of the
 # screen, its top button (the first action) at (512, 457); the click closes it, and the save below
