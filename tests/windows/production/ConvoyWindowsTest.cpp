@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/GameSettings.h"
 #include "core/ObjectRegistry.h"
+#include "core/TextDB.h"
 #include "country/Country.h"
+#include "database/MiscConstants.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
@@ -194,6 +197,21 @@ TEST_F(ConvoyWindowsTest, TheEditWindowSwitchesCargoAndDeletesAtOnce)
     ASSERT_EQ(page->convoys_window, window);
     ASSERT_NE(FindDynamicObject(id), nullptr);
     ASSERT_NE(window->edit_window, nullptr) << "a cargo click keeps the window";
+
+    // The cargo columns' tooltips are fixed screen places, 44 further right in the large layout.
+    const float savedLayout = GameConstants.mod.value[42];
+    struct Tip {
+        float large;
+        int32_t x;
+        bool oil;
+    } tips[] = {{0.0f, 645, true}, {0.0f, 690, false}, {1.0f, 690, true}, {1.0f, 645, false}};
+    for (const Tip& t : tips) {
+        GameConstants.mod.value[42] = t.large;
+        const char* text = window->edit_window->GetTooltipText(t.x, 170);
+        const std::string shown = text ? text : "";
+        EXPECT_EQ(shown.find(TextDB.GetText("RESOURCE_OIL")) != std::string::npos, t.oil) << t.large << " " << t.x;
+    }
+    GameConstants.mod.value[42] = savedLayout;
 
     heard = Click(window->edit_window->delete_button);
     ASSERT_EQ(heard.size(), 1u);
