@@ -263,5 +263,6 @@ std::vector<std::pair<const char*, const char*>> ProductionTextRows()
         {"CONVOY_DELETE_IRO", "The ships return to the pool."},
         {"CONVOY_THROUGH", "Through: "},
         {"COV_EDIT_RES", "%.1f %s shipped of %.1f %s"},
+        {"NUM_CONV", "%d ships, %d in convoys, %d being built"},
     };
 }

@@ -13,6 +13,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "database/ConvoyCosts.h"
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"
 #include "engine/InputEvent.h"
@@ -28,6 +29,7 @@
 #include "ui/Button.h"
 #include "ui/InputState.h"
 #include "ui/TextButton.h"
+#include "units/Development.h"
 
 CConvoyHandOver ConvoyHandOver;
 
@@ -935,7 +937,29 @@ const char* CConvoysWindow::GetTooltipText(int32_t px, int32_t py)
         return TextDB.GetText("C_CR_DIS_IRO");
     if (create_supply_button->HitTestPixel(px, py) && create_supply_button->disabled)
         return TextDB.GetText("C_CS_DIS_IRO");
-    return nullptr;
+    // The ship summary over the pools line: transports, then escorts.
+    CCountry* player = CwPlayer();
+    const int32_t lx = CwLargeLayout() ? px - 44 : px;
+    if (!player || py < 137 || py > 145)
+        return nullptr;
+    const bool transports = lx >= 716 && lx <= 794;
+    if (!transports && !(lx >= 803 && lx <= 866))
+        return nullptr;
+    const int32_t kind = transports ? 0 : 1;
+    int64_t ships = int64_t(transports ? player->transport_pool : player->escort_pool);
+    const int64_t pool = ships;
+    for (auto* n = convoy_list->head; n; n = n->next)
+        if (const CConvoy* c = static_cast<CConvoyRow*>(n->value)->GetConvoy())
+            ships += transports ? c->transports : c->escorts;
+    int64_t building = 0;
+    for (auto* n = player->production_queue.head; n; n = n->next)
+        if (const auto* order = dynamic_cast<const CConvoyDevelopment*>(n->value))
+            if (!n->removed && int32_t(order->convoy_kind) == kind)
+                building += int64_t(order->size - order->done) * ConvoyCosts.size[kind];
+    static char buffer[256];
+    FormatText(buffer, sizeof buffer, TextDB.GetText("NUM_CONV"), int32_t(ships), int32_t(ships - pool),
+               int32_t(building));
+    return buffer;
 }
 
 const char* CConvoysWindow::GetTooltipDescription(int32_t px, int32_t py)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,17 @@ TEST_F(ConvoyWindowsTest, TheConvoysButtonListsTheConvoysAndTheShipButtonsOrder)
     ExpectWindowFrame("windows-production-convoys.png");
 
     const int32_t transports = convoy->transports;
+    // The pools line's summary: all transports, those in convoys, those being built.
+    int32_t inConvoys = 0;
+    for (auto* n = human->convoys.head; n; n = n->next)
+        inConvoys += n->value->transports;
+    const char* summary = window->GetTooltipText(750, 140);
+    ASSERT_NE(summary, nullptr);
+    int32_t ships = -1, held = -1, built = -1;
+    ASSERT_EQ(std::sscanf(summary, "%d ships, %d in convoys, %d", &ships, &held, &built), 3) << summary;
+    EXPECT_EQ(ships, 12 + inConvoys);
+    EXPECT_EQ(held, inConvoys);
+    EXPECT_GE(built, 0);
     auto heard = Click(row->ships.add_transports, false, true);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].Type(), _CKVEVT_ADD_TRANSPORTS_);
