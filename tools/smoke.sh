@@ -17,7 +17,8 @@
 # declares war in its dialog and lists the enemy under its Enemies tab. Once the clock has run out the
 # wait that follows a declaration, the page sues that enemy for a white peace; the intelligence page
 # sends a spy to steal technology from Carvel, and its missions then wait for the next date; the
-# production page orders a division of its land plate's first model and shows one queue row more; the
+# production page orders a division of its land plate's first model and shows one queue row more, and
+# its Convoys bar opens the convoys window, whose row opens the edit window, both closed again; the
 # research page puts a free team into its empty second slot and starts a technology of the infantry
 # tree there, and the project's panel takes the tree's place; the province page shows the capital and a
 # click on its land fort's button queues a fort; a click on the sea shows the sea zone page; the console
@@ -593,6 +594,38 @@ queuedAfter=\$(prioFace "$game/produced.png")
 xdotool mousemove --window "\$window" 235 34 click 1
 sleep 0.5
 # ---- End of the production page.
+# ---- The convoys window: the production page again, its Convoys bar (at its right end, beside the
+# peace answer's box) opens the window (its dark blue body at (900, 300)), the convoy's row opens
+# the edit window (its pale bottom rim at (800, 495)), the edit window's Close and the window's
+# Close leave the page as it was.
+xdotool mousemove --window "\$window" 614 34 click 1
+xdotool mousemove --window "\$window" 300 740
+sleep 1
+xdotool mousemove --window "\$window" 745 281 click 1
+xdotool mousemove --window "\$window" 300 740
+sleep 0.5
+import -window "\$window" "$game/convoys.png" 2>/dev/null || true
+cp "$game/convoys.png" "${shot%.png}-convoys.png"
+got=\$(pixel "$game/convoys.png" 900 300)
+near "\$got" "26 34 66" || { echo "smoke: the Convoys bar opened no convoys window (\$got at 900,300)"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 700 168 click 1
+xdotool mousemove --window "\$window" 300 740
+sleep 0.5
+import -window "\$window" "$game/convoy-edit.png" 2>/dev/null || true
+cp "$game/convoy-edit.png" "${shot%.png}-convoy-edit.png"
+got=\$(pixel "$game/convoy-edit.png" 800 495)
+near "\$got" "150 160 170" || { echo "smoke: the convoy's row opened no edit window (\$got at 800,495)"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 796 468 click 1
+sleep 0.3
+xdotool mousemove --window "\$window" 790 678 click 1
+xdotool mousemove --window "\$window" 300 740
+sleep 0.5
+import -window "\$window" "$game/convoys-closed.png" 2>/dev/null || true
+got=\$(pixel "$game/convoys-closed.png" 900 300)
+near "\$got" "26 34 66" && { echo "smoke: the convoys window's Close left it open"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 235 34 click 1
+sleep 0.5
+# ---- End of the convoys window.
 # ---- The research page: its button (the top bar's Technology), the empty second slot's button,
 # the first free team of the choice, the Infantry tree, its third technology (its first known,
 # its second under way), Start; the project's panel, of the infantry category, covers the tree's

@@ -114,6 +114,12 @@ bool WriteProductionPictures()
         ok = ProdLight(std::string("prodstatus_extra_large_") + light.colour + ".bmp", 8, light.rgb) && ok;
     }
     ok = ProdPanel("bg_auto_trade.bmp", 350, 440, {40, 46, 54}, {120, 130, 140}) && ok;
+    // The convoy pop-ups: the list, its detail panel and the port choice; ship pictures.
+    ok = ProdPanel("bg_convoys.bmp", 350, 600, {26, 34, 66}, {120, 130, 140}) && ok;
+    ok = ProdPanel("bg_convoysedit.bmp", 350, 360, {44, 50, 62}, {150, 160, 170}) && ok;
+    ok = ProdPanel("bg_provselect.bmp", 318, 330, {40, 40, 48}, {150, 150, 160}) && ok;
+    ok = ProdPanel("escort.bmp", 40, 16, {90, 110, 140}, {30, 30, 30}) && ok;
+    ok = ProdPanel("transport.bmp", 40, 16, {140, 120, 90}, {30, 30, 30}) && ok;
     return ok;
 }
 
@@ -222,5 +228,31 @@ std::vector<std::pair<const char*, const char*>> ProductionTextRows()
         {"AUTO_TRADE_STOCKPILE_TOOLTIP", "Keep this good: no export."},
         {"AUTO_TRADE_EXPORT_TOOLTIP", "This good may be sold."},
         {"AUTO_TRADE_IMPORT_TOOLTIP", "This good may be bought."},
+        {"CONVOY_CREATE_RES", "Create resource convoy"},
+        {"CONVOY_CREATE_SUP", "Create supply convoy"},
+        {"AUTORESCO", "Automatic resource convoys"},
+        {"AUTOSUPCO", "Automatic supply convoys"},
+        {"AUTOMAICO", "Automatic convoy upkeep"},
+        {"CONVOY_NOTNEEDED", "Not needed: the depot lacks nothing."},
+        {"CONVOY_NOPATH", "No sea route."},
+        {"CONVOY_TRANSPORTSNEEDED", "%d transports needed."},
+        {"CONVOY_DAILYSHIPPING", "Shipped yesterday:"},
+        {"CONVOY_ENERGY", "\\nEnergy %.1f"},
+        {"CONVOY_RARE_MATERIALS", "\\nRare materials %.1f"},
+        {"CONVOY_OIL", "\\nOil %.1f"},
+        {"CONVOY_METAL", "\\nMetal %.1f"},
+        {"CONVOY_SUPPLIES", "\\nSupplies %.1f"},
+        {"CONVOYINFO1", "%d of %d convoys operating"},
+        {"CONVOYINFO2", "Free transports %d, free escorts %d"},
+        {"C_CR_DIS_IRO", "No resource convoy can be created."},
+        {"C_CS_DIS_IRO", "No supply convoy can be created."},
+        {"SEL_CONVOY_FR", "Start port"},
+        {"SEL_CONVOY_TO", "End port"},
+        {"CON_PORT_LIST", "Provinces served:"},
+        {"CONVOY_DELETE", "Delete convoy"},
+        {"CONVOY_DELETE_IRO", "The ships return to the pool."},
+        {"CONVOY_THROUGH", "Through: "},
+        {"COV_EDIT_RES", "%.1f %s shipped of %.1f %s"},
+        {"NUM_CONV", "%d ships, %d in convoys, %d being built"},
     };
 }

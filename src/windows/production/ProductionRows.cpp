@@ -21,8 +21,10 @@
 #include "map/Convoy.h"
 #include "map/Province.h"
 #include "ui/Button.h"
+#include "ui/InputState.h"
 #include "units/Development.h"
 #include "units/DivisionModel.h"
+#include "windows/production/ConvoyWindows.h"
 #include "windows/production/ProductionWindow.h"
 
 namespace {
@@ -474,7 +476,7 @@ int32_t CProductionConvoyRow::HandleEvent(CKVEvent* event)
 {
     if (!event || event->GetType() != _CKVEVT_MOUSELBUP_ || !PrFindConvoy(convoy_id))
         return 0;
-    if (!ContainsPoint(event->GetI32(14), event->GetI32(18)))
+    if (!ContainsPoint(ui::EventX(event), ui::EventY(event)))
         return 0;
     if (auto* page = dynamic_cast<CProductionWindow*>(HumanCountry ? HumanCountry->GetSidebarWindow(15) : nullptr))
         page->OpenConvoyForEditing(convoy_id);
@@ -530,10 +532,7 @@ const char* CProductionConvoyRow::GetTooltipText1(int32_t px, int32_t py)
     const CConvoy* convoy = PrFindConvoy(convoy_id);
     if (!convoy)
         return nullptr;
-    // The convoys window's status text stands in until that window comes.
-    static char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%d/%d", convoy->transports, convoy->escorts);
-    return buffer;
+    return ConvoyStatusText(convoy, false);
 }
 
 // --- A model ---

@@ -38,6 +38,7 @@
 #include "units/DivisionModel.h"
 #include "windows/diplomacy/TradeAgreementDialogs.h"
 #include "windows/production/AutomationWindow.h"
+#include "windows/production/ConvoyWindows.h"
 #include "windows/production/ProductionRows.h"
 
 namespace {
@@ -335,6 +336,8 @@ void CProductionWindow::ClosePopups()
 {
     delete automation_window;
     automation_window = nullptr;
+    delete convoys_window;
+    convoys_window = nullptr;
 }
 
 void CProductionWindow::SendBudget()
@@ -490,7 +493,10 @@ bool CProductionWindow::OpenConvoyForEditing(const CObjectId& convoy)
 {
     if (!dynamic_cast<CConvoy*>(FindDynamicObject(convoy)))
         return false;
-    chosen_convoy = convoy;
+    ClosePopups();
+    convoys_window = new CConvoysWindow();
+    convoys_window->SetPosition(PwLargeLayout() ? 660 : 616, 96);
+    convoys_window->OpenEditWindow(convoy);
     return true;
 }
 
@@ -1051,6 +1057,14 @@ int32_t CProductionWindow::HandleEvent(CKVEvent* event)
             r = 3;
         }
     }
+    if (r == 0 && convoys_window) {
+        convoys_window->SetPosition(PwLargeLayout() ? 660 : 616, 96);
+        r = convoys_window->HandleEvent(event);
+        if (r == 1) {
+            ClosePopups();
+            r = 3;
+        }
+    }
     if (CountDepotRows() != depot_list->GetCount())
         RefillDepotList();
     if (r == 0)
@@ -1064,7 +1078,11 @@ int32_t CProductionWindow::HandleEvent(CKVEvent* event)
         if (PwOffer(plate, event, r))
             chosenUnit = pair[1];
     }
-    PwOffer(convoys_button, event, r);
+    if (PwOffer(convoys_button, event, r) && !automation_window) {
+        ClosePopups();
+        convoys_window = new CConvoysWindow();
+        convoys_window->SetPosition(PwLargeLayout() ? 660 : 616, 96);
+    }
     if (PwOffer(auto_button, event, r)) {
         ClosePopups();
         automation_window = new CAutomationWindow();
@@ -1373,6 +1391,10 @@ int32_t CProductionWindow::Draw(int32_t argument)
         automation_window->SetPosition(PwLargeLayout() ? 660 : 616, 96);
         automation_window->Draw(0);
     }
+    if (convoys_window) {
+        convoys_window->SetPosition(PwLargeLayout() ? 660 : 616, 96);
+        convoys_window->Draw(0);
+    }
     return 0;
 }
 
@@ -1404,6 +1426,8 @@ const char* CProductionWindow::GetTooltipText1(int32_t px, int32_t py)
 {
     if (automation_window && automation_window->HitTestPixel(px, py))
         return automation_window->GetTooltipText(px, py);
+    if (convoys_window && convoys_window->HitTestPixel(px, py))
+        return convoys_window->GetTooltipText(px, py);
     if (!PwProductionAllowed() && !convoy_list->ContainsPoint(px, py))
         return TextDB.GetText("RULES_PRO_DISABLED_IRO");
     if (convoys_button->HitTestPixel(px, py)) {
@@ -1441,6 +1465,8 @@ const char* CProductionWindow::GetTooltipText2(int32_t px, int32_t py)
 {
     if (automation_window && automation_window->HitTestPixel(px, py))
         return automation_window->GetTooltipDescription(px, py);
+    if (convoys_window && convoys_window->HitTestPixel(px, py))
+        return convoys_window->GetTooltipDescription(px, py);
     if (!PwProductionAllowed())
         return TextDB.GetText("RULES_PRO_DISABLED_DRO");
     if (queue_panel && queue_list->ContainsPoint(px, py))

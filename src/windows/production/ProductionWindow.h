@@ -11,6 +11,7 @@
 #include "ui/SidebarWindow.h"
 
 class CAutomationWindow;
+class CConvoysWindow;
 class CButton;
 class CCountry;
 class CSlider;
@@ -39,8 +40,7 @@ public:
     void RefillDepotList();
     void RefillConvoyList();
     void FillModelList();
-    /** The convoys window that would open on the convoy is not built yet: a gone convoy is refused,
-     *  a live one only becomes the page's chosen convoy. */
+    /** A fresh convoys window with the convoy's edit window; a gone convoy is refused. */
     bool OpenConvoyForEditing(const CObjectId& convoy);
     /** The unit panel for category 0 land, 1 air, 2 naval, 3 brigades. */
     void OpenUnitPanel(int32_t category);
@@ -129,9 +129,9 @@ public:
     int32_t shown_type = -1;
     int32_t shown_model = -1;
     int32_t shown_brigade = -1;
-    CObjectId chosen_convoy;
     /** Null while closed. */
     CAutomationWindow* automation_window = nullptr;
+    CConvoysWindow* convoys_window = nullptr;
     /** Deletes the pop-ups; the page's leaving and its destructor call it. */
     void ClosePopups();
 
