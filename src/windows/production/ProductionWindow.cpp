@@ -10,6 +10,7 @@
 #include "combat/UnitServer.h"
 #include "core/Format.h"
 #include "core/GameSettings.h"
+#include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"

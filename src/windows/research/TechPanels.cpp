@@ -17,6 +17,7 @@
 #include "ui/ListBox.h"
 #include "units/PercentageBar.h"
 #include "windows/research/ResearchRows.h"
+#include "windows/research/TechTree.h"
 #include "windows/research/TechnologyWindow.h"
 
 namespace {

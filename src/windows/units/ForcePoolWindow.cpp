@@ -6,6 +6,7 @@
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
+#include "engine/GameTimer.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
