@@ -48,13 +48,29 @@ uint32_t FrontEndSleepMs = 15;
 namespace {
 int quitCode = 0;
 
-// A headless script's save: the running game writes it at the end of its next frame.
+// A headless script's save: the running game writes it at the end of its next frame. In a network
+// game that frame may come before the host's start reached this machine, whose world is then the
+// file as read; the save waits for the start, so every machine writes the started game.
+std::string pendingScriptedSave;
+
 bool TakeScriptedSave(const char* name)
 {
     if (!GameSession || !GameSetUp || !GameSession->SetGameFileName(name))
         return false;
-    GameSession->saveRequested = 1;
+    if (GameSession->gameStarted)
+        GameSession->saveRequested = 1;
+    else
+        pendingScriptedSave = name;
     return true;
+}
+
+void TakePendingScriptedSave()
+{
+    if (pendingScriptedSave.empty() || !GameSession || !GameSession->gameStarted)
+        return;
+    if (GameSession->SetGameFileName(pendingScriptedSave.c_str()))
+        GameSession->saveRequested = 1;
+    pendingScriptedSave.clear();
 }
 const bool kScriptedSaveTaken = [] {
     plat::SetScriptedSaveTaker(TakeScriptedSave);
@@ -303,6 +319,7 @@ void RunGameFrame()
     RouteTickLoop();
     if (GameSession) {
         Trace("pending file request");
+        TakePendingScriptedSave();
         GameSession->RunPendingFileRequest();
     }
     InGameFrame = 0;
