@@ -37,6 +37,7 @@
 #include "windows/units/LeaderWindow.h"
 #include "windows/units/NavalAirMenus.h"
 #include "windows/units/PopupMenu.h"
+#include "windows/units/ProvinceGroupRows.h"
 #include "windows/units/UnitPlates.h"
 
 namespace {
@@ -203,6 +204,7 @@ CUnitInfoWindow::~CUnitInfoWindow()
     DeleteRows(battles);
     delete plates;
     delete battles;
+    delete province_row;
     delete name_box;
     for (CVisual* v : std::initializer_list<CVisual*>{
              mission_button, prioritized_button, offensive_button, unload_button, reorganise_button, return_button,
@@ -298,6 +300,8 @@ void CUnitInfoWindow::Activate()
     name_box->SetText(unit ? unit->GetName() : "");
     menu_x = 72;
     menu_y = 168;
+    delete province_row;
+    province_row = unit ? CProvinceGroupRow::MakeFull(int32_t(unit->province)) : nullptr;
     DeleteMenus();
 }
 
@@ -596,6 +600,13 @@ int32_t CUnitInfoWindow::HandleEvent(CKVEvent* event)
                 return r;
             }
         }
+        // 20. The province row follows the unit.
+        if (!province_row || province_row->province != int32_t(unit->province)) {
+            delete province_row;
+            province_row = CProvinceGroupRow::MakeFull(int32_t(unit->province));
+        }
+        if (r == 0 && unit->province != 0 && province_row)
+            r = province_row->HandleEvent(event);
     }
     if (r == 0)
         r = CSidebarWindow::HandleEvent(event);
@@ -716,9 +727,9 @@ int32_t CUnitInfoWindow::Draw(int32_t argument)
         }
         battles->SetPosition(16, 208);
         battles->Draw(argument);
-    } else if (regular) {
-        if (CProvince* at = unit->GetProvince())
-            (bold ? bold : regular)->DrawText(at->GetName(), 24, 236, back, black);
+    } else if (province_row && unit->province != 0) {
+        province_row->SetPosition(24, 232);
+        province_row->Draw(argument);
     }
     PageSetRect(supply_rect_, 24, 258, 240, 274 + offset);
     if (regular) {
@@ -861,6 +872,12 @@ const char* CUnitInfoWindow::OffensiveAnalysis()
     return PageDetailText;
 }
 
+bool CUnitInfoWindow::ProvinceRowAt(const CUnit& unit, int32_t px, int32_t py) const
+{
+    // Drawn only while the unit fights no battle.
+    return province_row && unit.province != 0 && battles->IsEmpty() && province_row->ContainsPoint(px, py);
+}
+
 const char* CUnitInfoWindow::GetTooltipText1(int32_t px, int32_t py)
 {
     CUnit* unit = GetUnit();
@@ -871,6 +888,8 @@ const char* CUnitInfoWindow::GetTooltipText1(int32_t px, int32_t py)
             return m->GetTooltipText1(px, py);
     if (PageOver(offensive_button, px, py))
         return TextDB.GetText("UIW_OFFENSIVE");
+    if (ProvinceRowAt(*unit, px, py))
+        return province_row->GetTooltipText1(px, py);
     if (PageInRect(supply_rect_, px, py))
         return unit->GetSupplyEfficiencyText();
     CNavalUnit* fleet = unit->AsNavalUnit();
@@ -993,6 +1012,8 @@ const char* CUnitInfoWindow::GetTooltipText2(int32_t px, int32_t py)
             return m->GetTooltipText2(px, py);
     if (PageOver(portrait, px, py))
         return TextDB.GetText("UIW_LEADERBUTTON");
+    if (ProvinceRowAt(*unit, px, py))
+        return province_row->GetTooltipText2(px, py);
     CNavalUnit* fleet = unit->AsNavalUnit();
     if (fleet && PageInRect(composition_rect_, px, py))
         return TextDB.GetText("FLEET_COMPOSITION_DRO");

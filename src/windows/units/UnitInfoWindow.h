@@ -21,6 +21,8 @@ class CUnit;
  *  unit's order kept among equals; types outside that order are left out. */
 std::vector<CDivision*> OrderDivisionsForPlates(CUnit& unit);
 
+class CProvinceGroupRow;
+
 class CUnitInfoWindow : public CSidebarWindow {
 public:
     explicit CUnitInfoWindow(CHumanCountry* owner);
@@ -49,9 +51,13 @@ public:
     const char* OffensiveAnalysis();
     /** The supply line of the page: where a land unit draws supply from, an air unit or fleet its base and range. */
     static void SupplyLine(CUnit& unit, char* out, size_t size);
+    /** The province row is shown and under the point. */
+    bool ProvinceRowAt(const CUnit& unit, int32_t px, int32_t py) const;
 
     CListBox* plates = nullptr;
     CListBox* battles = nullptr;
+    /** The unit's province, rebuilt when the unit moves on. */
+    CProvinceGroupRow* province_row = nullptr;
     CObjectId unit_id;
     CEditBox* name_box = nullptr;
     CButton* mission_button = nullptr;

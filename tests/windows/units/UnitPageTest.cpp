@@ -29,6 +29,7 @@
 #include "gamescreen/InterfaceButtonSet.h"
 #include "graphics/Screen.h"
 #include "map/Province.h"
+#include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "support/Heard.h"
 #include "support/NetworkIntake.h"
@@ -44,6 +45,7 @@
 #include "windows/units/LeaderWindow.h"
 #include "windows/units/PopupMenu.h"
 #include "windows/units/ReorganisationWindow.h"
+#include "windows/units/ProvinceGroupRows.h"
 #include "windows/units/UnitInfoWindow.h"
 #include "windows/units/UnitListWindows.h"
 #include "windows/units/UnitPlates.h"
@@ -820,4 +822,38 @@ TEST_F(UnitPageTest, SupplyLineArrivalFleetScreeningAndThePlatesEquipment)
     const char* composition = page->GetTooltipText1(40, 200);
     ASSERT_NE(composition, nullptr);
     EXPECT_STREQ(composition, screened);
+}
+
+TEST_F(UnitPageTest, TheProvinceRowFollowsTheUnitAndLeadsToItsProvince)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnitInfoWindow* page = OpenFirstArmy(human);
+    ASSERT_NE(page, nullptr);
+    CUnit* unit = page->GetUnit();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->combats.IsEmpty());
+    ASSERT_NE(page->province_row, nullptr);
+    EXPECT_EQ(page->province_row->province, int32_t(unit->province));
+    EXPECT_EQ(page->province_row->GetHeight(), 24) << "the full form of the row";
+    // Drawn at (24, 232), the place of the province's name.
+    EXPECT_TRUE(page->province_row->ContainsPoint(24 + 60, 232 + 10));
+
+    // The unit stands elsewhere: the next event rebuilds the row for its new province.
+    const uint32_t before = unit->province;
+    const uint32_t elsewhere = before == 1 ? 2 : 1;
+    unit->province = elsewhere;
+    Turns(1);
+    ASSERT_NE(page->province_row, nullptr);
+    EXPECT_EQ(page->province_row->province, int32_t(elsewhere));
+    unit->province = before;
+    Turns(1);
+    EXPECT_EQ(page->province_row->province, int32_t(before));
+
+    // A click on the row's plate selects the province and shows its page.
+    ClickAt(24 + 60, 232 + 10, true);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    EXPECT_EQ(MapSelectedProvince, int32_t(before));
+    EXPECT_EQ(human->sidebar_page, 4u) << "the row leads to its province's page";
 }
