@@ -368,7 +368,7 @@ bool SameButWholeReals(const std::string& a, const std::string& b)
 }
 
 // The sample's year under seed 1 ends with a leader handed between the allies' units, under seed
-// 4 (the computer's war) with an army marching to its port for the transport minister: each year's
+// 4 (the computer's war) with the Danish Headquarters marching out of Memel into East Prussia: each year's
 // save, loaded and saved, keeps every line (the march, its mission and every leader list), and the
 // second load gives the first one's text back.
 TEST_F(HeadlessRunTest, AYearsSaveLoadedTwiceKeepsEveryLine)
@@ -384,7 +384,7 @@ TEST_F(HeadlessRunTest, AYearsSaveLoadedTwiceKeepsEveryLine)
         const std::vector<std::string> y1 = Lines(qvtest::ReadFile("scenarios/y1.kvg"));
         const std::vector<std::string> y2 = Lines(qvtest::ReadFile("scenarios/y2.kvg"));
         if (seed == 4) {  // the march the save holds
-            EXPECT_NE(std::find(y0.begin(), y0.end(), "\t\tmission = { task = 1 location = 3 } "), y0.end());
+            EXPECT_NE(std::find(y0.begin(), y0.end(), "\t\tmission = { task = 1 location = 6 } "), y0.end());
         }
         ASSERT_EQ(y0.size(), y1.size());
         for (size_t i = 0; i < y0.size(); ++i) {
@@ -506,13 +506,12 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
-    // U00's computer annexed Memel and keeps all its land; U02 holds its mountains against U03 and
-    // U00 and keeps U03's Croatia, while U03, its troops led by U00's player, holds Bosnia and Bulgaria.
+    // U00's computer annexed Memel and keeps all its land; U02 takes U03's Croatia and Bosnia but loses
+    // its Bohemian mountains to U03, whose troops are led by U00's player and hold Bulgaria.
     EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 22 } \n"),
               std::string::npos);
-    // Bohemia changes hands in the year and is U02's again at its end.
-    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 9 11 8 } \n"), std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 13 10 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 9 11 10 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 13 8 } \n"), std::string::npos);
     EXPECT_EQ(one.find("\ttag = U07 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
     // pass and the review gave his post to the replacement.
