@@ -22,7 +22,8 @@
 # research page puts a free team into its empty second slot and starts a technology of the infantry
 # tree there, and the project's panel takes the tree's place; the province page shows the capital and a
 # click on its land fort's button queues a fort; a click on the sea shows the sea zone page; the console
-# offers an event whose window's first button answers it; then, the clock paused,
+# offers an event whose window's first button answers it, and the decisions button lists the player's
+# open decisions on their page; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
 # leads to the main menu (the save's date at least a day after the start, played at the fastest
@@ -761,6 +762,23 @@ if near "\$(pixel "$game/answered.png" 320 400)" "\$parchment"; then
   echo "smoke: the event window's first button did not close it"; cp "$game/answered.png" "${shot%.png}-answered.png"; kill \$pid; exit 1
 fi
 answered="the console's event 9004 answered by its window's first button"
+# ---- The decisions page ----
+# The decisions button (56, 71) shows page 10: U00's decisions that opened in mid-January as plates
+# sorted by name, the first "Summon the Reserves" on its plate's paper with its picture's green. A spy's
+# report still open in its blue frame is answered first by its OK.
+if near "\$(pixel "$game/answered.png" 405 205)" "32 153 222"; then
+  xdotool mousemove --window "\$window" 556 327 click 1
+  sleep 0.5
+fi
+xdotool mousemove --window "\$window" 56 71 click 1
+xdotool mousemove --window "\$window" 1000 660
+sleep 1
+import -window "\$window" "$game/decisions.png" 2>/dev/null || true
+cp "$game/decisions.png" "${shot%.png}-decisions.png"
+near "\$(pixel "$game/decisions.png" 120 150)" "206 195 148" && near "\$(pixel "$game/decisions.png" 40 160)" "90 109 66" ||
+  { echo "smoke: the decisions button showed no plate of U00's open decision: \$(pixel "$game/decisions.png" 120 150), \$(pixel "$game/decisions.png" 40 160)"; cat "$game/game.log"; kill \$pid; exit 1; }
+answered="\$answered, the decisions button listed U00's open decisions"
+# ---- End of the decisions page.
 # The in-game menu (its button at the top bar's right end, the menu's gold rim around the middle):
 # Save, Enter on the proposed name, the file in "save games"; then Quit, Enter on the question and on
 # the end page, the main menu again; single player, the saved game in its list, the nation, Start;

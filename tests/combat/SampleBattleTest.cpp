@@ -1,7 +1,7 @@
 // A land battle in the started sample game: two hostile armies, the creation, joins and start
 // through their events, then the real clock fights it hour by hour; a side that breaks leaves it
-// (the beaten defender is taken out by hand if nothing else ends it first) and the end tells the
-// countries. The battle's events equal
+// (the beaten defender is taken out by hand if nothing else ends it first; standing in the province, it
+// joins again) and the end tells the countries. The battle's events equal
 // the recorded log, and a second run gives the same.
 #include <gtest/gtest.h>
 
@@ -220,9 +220,25 @@ TEST_F(SampleBattleTest, HourlyPhasesToAnEndThatTellsTheCountries)
             n += l.find(key) != std::string::npos;
         return n;
     };
-    // One phase an hour; when it was ended by hand, the one already scheduled comes and does nothing.
-    EXPECT_EQ(count(_CKVEVT_COMBAT_PHASE_), static_cast<size_t>(one.leftAtHour) + (one.byHand ? 1 : 0));
-    EXPECT_GE(count(_CKVEVT_COMBAT_ENDED_), 1u);
+    // One phase an hour from the first to the end. A defender taken out by hand still stands in the
+    // province, and the battle takes it back as a defender the next hour: the end is the battle's own.
+    // When the hand did end it, the phase already scheduled comes and does nothing.
+    auto hoursOf = [&](uint16_t type) {
+        std::vector<int32_t> hours;
+        const std::string key = " type " + std::to_string(type) + " ";
+        for (const std::string& l : one.lines)
+            if (l.find(key) != std::string::npos)
+                hours.push_back(std::atoi(l.c_str() + 5));
+        return hours;
+    };
+    const std::vector<int32_t> phases = hoursOf(_CKVEVT_COMBAT_PHASE_);
+    const std::vector<int32_t> ends = hoursOf(_CKVEVT_COMBAT_ENDED_);
+    ASSERT_FALSE(ends.empty());
+    ASSERT_FALSE(phases.empty());
+    for (size_t i = 0; i < phases.size(); ++i)
+        EXPECT_EQ(phases[i], static_cast<int32_t>(i) + 1) << "phase " << i;
+    EXPECT_GE(ends.front(), one.leftAtHour);
+    EXPECT_EQ(phases.back(), ends.front() + (one.byHand && ends.front() == one.leftAtHour ? 1 : 0));
     EXPECT_EQ(count(127), 1u);
     EXPECT_EQ(count(128), 1u);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -65,12 +66,15 @@ TEST_F(SampleEventsTest, ReadWithoutAnErrorAndFiled)
     CEventDatabase store;
     store.Parse("db\\events\\sample.txt");
     EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
-    EXPECT_EQ(store.events.GetCount(), 10);
+    EXPECT_EQ(store.events.GetCount(), 14);
     EXPECT_EQ(store.parsedFiles.GetCount(), 1);
     EXPECT_EQ(store.randomEvents.size(), 1u);
     EXPECT_EQ(store.inventionEvents.size(), 1u);
-    ASSERT_EQ(store.decisionSource.GetCount(), 1);
-    EXPECT_EQ(store.decisionSource.head->value->GetNumber(), 9003u);
+    // U00's 9010 to 9012 (their file is included first), U01's 9003; U00's 9013 ended before the game starts and is dropped.
+    std::vector<uint32_t> decisions;
+    for (auto* n = store.decisionSource.head; n; n = n->next)
+        decisions.push_back(n->value->GetNumber());
+    EXPECT_EQ(decisions, (std::vector<uint32_t>{9010, 9011, 9012, 9003}));
     const CScriptedEvent* computer = store.FindEvent(9103);
     ASSERT_NE(computer, nullptr);
     EXPECT_TRUE(computer->computerOnly);

@@ -1,11 +1,14 @@
 #include "EventFiles.h"
 
+std::string DecisionSampleEvents();
+
 namespace {
 
 // Every kind of event, each window style, a condition of every kind the readers know, and events of
 // the two players of the network test and of a computer country with commands of every group.
 const char* const kMain = R"(# The sample world's events. The second file holds the random, invention and computer events.
 include = "db\events\sample_more.txt"
+include = "db\events\sample_decisions.txt"
 
 event = {
 	id = 9001
@@ -209,7 +212,8 @@ std::string MoreEvents()
 
 std::vector<std::pair<std::string, std::string>> EventFileTexts()
 {
-	return {{"db\\events\\sample.txt", kMain}, {"db\\events\\sample_more.txt", MoreEvents()}};
+	return {{"db\\events\\sample.txt", kMain}, {"db\\events\\sample_more.txt", MoreEvents()},
+	        {"db\\events\\sample_decisions.txt", DecisionSampleEvents()}};
 }
 
 namespace {

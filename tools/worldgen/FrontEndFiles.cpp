@@ -154,6 +154,7 @@ std::string GameMessageTexts();
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
 std::vector<std::pair<const char*, const char*>> UnitPageTextRows();
 std::vector<std::pair<const char*, const char*>> BattlePageTextRows();
+std::vector<std::pair<const char*, const char*>> DecisionSampleTextRows();
 std::vector<std::pair<const char*, const char*>> TooltipTextRows();
 std::vector<std::pair<const char*, const char*>> DiplomacyTextRows();
 std::vector<std::pair<const char*, const char*>> DealTextRows();
@@ -224,6 +225,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : BattlePageTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : ForcePoolTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : DecisionSampleTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : TooltipTextRows())
         texts += TextRow(key, text);
