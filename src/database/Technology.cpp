@@ -18,6 +18,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "events/describe/CommandDescriptions.h"
 #include "map/ScriptBlocks.h"
 #include "platform/Files.h"
 #include "units/DivisionModel.h"
@@ -431,9 +432,20 @@ CLinkedList<CObjectId>& CTechApplication::GetDependents()
 
 const char* CTechApplication::DescribeEffects() const
 {
-    // The commands are described by the event engine; until it can, the text stays empty.
     static char buffer[32768];
-    buffer[0] = 0;
+    size_t used = 0;
+    buffer[0] = '\0';
+    for (auto* n = effects.commands.head; n && used + 1 < sizeof buffer; n = n->next) {
+        if (!n->value)
+            continue;
+        char line[1024];
+        DescribeEventCommand(*n->value, line, sizeof line);
+        // A line that would pass the end is cut there, its line break too.
+        for (const char* part : {static_cast<const char*>(line), "\n"})
+            for (const char* c = part; *c && used + 1 < sizeof buffer; ++c)
+                buffer[used++] = *c;
+        buffer[used] = '\0';
+    }
     return buffer;
 }
 

@@ -2,12 +2,15 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/ObjectRegistry.h"
 #include "core/StatementReader.h"
+#include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "country/LocalPlayer.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
@@ -15,6 +18,7 @@
 #include "database/Technology.h"
 #include "database/UnitDatabase.h"
 #include "engine/GameTimer.h"
+#include "events/EventCommand.h"
 #include "units/DivisionModel.h"
 #include "support/ScriptBlock.h"
 #include "support/TempDir.h"
@@ -230,9 +234,59 @@ TEST_F(TechnologyTest, NewModelGivesAnExistingDivisionModelTheYear)
     EXPECT_EQ(first.year, 1936);
     EXPECT_EQ(second.year, 1939);
     EXPECT_EQ(Tech(1010)->effects.commands.GetCount(), 3);
-    EXPECT_STREQ(Tech(1010)->DescribeEffects(), "");
+    // Without a player to see them from, each command is an empty line.
+    EXPECT_STREQ(Tech(1010)->DescribeEffects(), "\n\n\n");
     DivisionModels[0].RemoveAll();
     DivisionTypeCount = savedCount;
+}
+
+TEST_F(TechnologyTest, TheEffectsTextIsOneLinePerCommandAsThePlayerSeesIt)
+{
+    auto setText = [](const char* tag, const std::string& text) {
+        char* copy = new char[text.size() + 1];
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+        TextDB.Set(tag, copy);
+    };
+    setText("EE_COUNTERATTACK", "Counterattack %s%.1f");
+    setText("EE_FREE_MP", "Manpower %s%.1f");
+    // Game texts are CP-1252: the byte goes through as it is.
+    setText("EE_ALLOW_DIG_IN", "Retranch\xE9ments");
+    qvtest::WriteFile("db/tech/infantry_tech.txt",
+                      "technology = { id = 1000\n"
+                      "  application = { id = 1010 year = 1936 }\n"
+                      "  application = { id = 1020 year = 1936 effects = {\n"
+                      "    command = { type = counterattack value = 2 } } }\n"
+                      "  application = { id = 1030 year = 1936 effects = {\n"
+                      "    command = { type = allow_dig_in } } }\n"
+                      "  application = { id = 1040 year = 1936 effects = {\n"
+                      "    command = { type = free_manpower value = -0.5 }\n"
+                      "    command = { type = counterattack value = 0.4 }\n"
+                      "    command = { type = allow_dig_in } } }\n"
+                      "}\n");
+    LoadTechnologyFiles();
+    CCountry* player = AddCountry(3);
+    SetLocalPlayer(player, nullptr);
+    const struct {
+        int32_t tech;
+        const char* expected;
+    } cases[] = {
+        {1010, ""},
+        {1020, "Counterattack +2.0\n"},
+        {1030, "Retranch\xE9ments\n"},
+        {1040, "Manpower -0.5\nCounterattack 0.4\nRetranch\xE9ments\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(Tech(c.tech)->DescribeEffects(), c.expected) << c.tech;
+
+    // Forty lines of a thousand characters stop at the end of the shared buffer.
+    setText("EE_ALLOW_DIG_IN", std::string(1000, 'd'));
+    CTechApplication* many = Tech(1030);
+    for (int i = 0; i < 39; ++i)
+        many->effects.commands.AddTail(new CEventCommand(144, 0, 0.0f));
+    const std::string text = many->DescribeEffects();
+    EXPECT_EQ(text.size(), 32767u);
+    EXPECT_EQ(text.substr(0, 1001), std::string(1000, 'd') + "\n");
+    SetLocalPlayer(nullptr, nullptr);
 }
 
 TEST_F(TechnologyTest, SalaryAndSkill)

@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "core/LinkedList.h"
 #include "core/ObjectId.h"
 #include "ui/ListBox.h"
 
 class CCountry;
+class CResearchTypeIcon;
 class CTechProject;
 class CVisual;
 
@@ -41,9 +43,13 @@ public:
     int32_t Draw(int32_t argument) override;
     int32_t GetHeight() const override { return 60; }
     int32_t GetWidth() const override { return 220; }
+    /** The type of the first icon under the point; the icons are never drawn, only asked. */
+    const char* GetTooltipText1(int32_t px, int32_t py) override;
     /** Lines 1..3 as they are drawn now: "?" where the level hides them, empty for nothing. */
     void LinesNow(char line1[128], char line2[128], char line3[128]) const;
 
+    /** One per research type of the team. */
+    CLinkedList<CResearchTypeIcon*> icons;
     CObjectId team;
     CVisual* picture = nullptr;
     bool picture_found = false;

@@ -10,6 +10,7 @@
 #include "core/Rounding.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
+#include "country/CountryPictures.h"
 #include "country/CountryTable.h"
 #include "country/ResourceIndex.h"
 #include "country/diplomacy/Alliance.h"
@@ -31,6 +32,7 @@
 #include "windows/intelligence/IntelligenceEstimates.h"
 #include "windows/intelligence/IntelligenceWindow.h"
 #include "windows/intelligence/SpyActionDialog.h"
+#include "windows/research/ResearchRows.h"
 #include "windows/units/ProvinceGroupRows.h"
 
 namespace {
@@ -221,7 +223,7 @@ CResearchProjectPlate::CResearchProjectPlate(const CTechProject* project, int32_
     picture = new CVisual("gfx\\interface\\tech\\team_noimage.bmp");
     if (project && project->team) {
         team = project->team->GetId();
-        if (detail > 2 && project->team->picture[0] != '\0') {
+        if (detail > 2 && project->team->picture[0] != '\0' && IsPlainNamePart(project->team->picture)) {
             char name[160];
             std::snprintf(name, sizeof name, "gfx\\interface\\pics\\%s.bmp", project->team->picture);
             bool found = false;
@@ -243,11 +245,28 @@ CResearchProjectPlate::CResearchProjectPlate(const CTechProject* project, int32_
                 picture_found = true;
             }
         }
+        for (int32_t t = 0; t < kResearchTypeCount; ++t)
+            if (project->team->HasResearchType(t))
+                icons.AddTail(new CResearchTypeIcon(t, false));
     }
     picture->zoom_shift = 1;
 }
 
-CResearchProjectPlate::~CResearchProjectPlate() { delete picture; }
+CResearchProjectPlate::~CResearchProjectPlate()
+{
+    for (auto* n = icons.head; n; n = n->next)
+        delete n->value;
+    icons.RemoveAll();
+    delete picture;
+}
+
+const char* CResearchProjectPlate::GetTooltipText1(int32_t px, int32_t py)
+{
+    for (auto* n = icons.head; n; n = n->next)
+        if (n->value->HitTestPixel(px, py))
+            return n->value->GetTooltipText(px, py);
+    return nullptr;
+}
 
 void CResearchProjectPlate::LinesNow(char line1[128], char line2[128], char line3[128]) const
 {

@@ -16,6 +16,7 @@
 #include "country/ResourceIndex.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
+#include "database/Technology.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
@@ -28,6 +29,8 @@
 #include "windows/WindowsFixture.h"
 #include "windows/intelligence/IntelligenceEstimates.h"
 #include "windows/intelligence/IntelligenceWindow.h"
+#include "windows/research/ResearchRows.h"
+#include "windows/research/TechTree.h"
 
 namespace {
 
@@ -115,6 +118,37 @@ TEST_F(SpyReportTest, ResearchPlatesShowWhatTheirDetailAllows)
         else
             EXPECT_STREQ(l3, "?");
         EXPECT_EQ(plate.picture_found, c.detail > 2) << "the team's picture from detail 3 on";
+        // The team's research types at every detail, in type order.
+        std::vector<int32_t> types, expected;
+        for (auto* i = plate.icons.head; i; i = i->next)
+            types.push_back(i->value->current_frame);
+        for (int32_t t = 0; t < kResearchTypeCount; ++t)
+            if (project->team->HasResearchType(t))
+                expected.push_back(t);
+        EXPECT_EQ(types, expected);
+    }
+    {
+        // The plate does not draw its icons: they keep their place and only answer the tooltip there.
+        CResearchProjectPlate plate(project, 9);
+        ASSERT_NE(plate.icons.head, nullptr);
+        CResearchTypeIcon* icon = plate.icons.head->value;
+        const int32_t x0 = icon->x, y0 = icon->y;
+        plate.SetPosition(712, 409);
+        plate.Draw(0);
+        EXPECT_EQ(icon->x, x0);
+        EXPECT_EQ(icon->y, y0);
+        EXPECT_EQ(plate.GetTooltipText1(712 + 70, 409 + 10), nullptr);
+        icon->SetPosition(720, 420);
+        int32_t hx = -1, hy = -1;
+        for (int32_t dy = 0; dy < icon->GetHeight() && hx < 0; ++dy)
+            for (int32_t dx = 0; dx < icon->GetWidth() && hx < 0; ++dx)
+                if (icon->HitTestPixel(720 + dx, 420 + dy))
+                    hx = 720 + dx, hy = 420 + dy;
+        ASSERT_GE(hx, 0) << "the icon has a visible pixel";
+        EXPECT_STREQ(plate.GetTooltipText1(hx, hy), ResearchTypeText(icon->current_frame));
+        CResearchProjectPlate none(nullptr, 9);
+        EXPECT_EQ(none.icons.head, nullptr);
+        EXPECT_EQ(none.GetTooltipText1(hx, hy), nullptr);
     }
     // A team whose picture the sample lacks keeps the placeholder at any detail.
     const CCountry* u03 = CountryTable[GetCountryIdByTag("U03")];

@@ -10,6 +10,7 @@
 
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "database/UnitDatabase.h"
@@ -673,6 +674,39 @@ TEST_F(TechnologyFramesTest, TheTreesTheChoiceThePanelsTheOverviewAndTheQuestion
     ClickOnButton(page->overview_button);
     MoveMouseTo(1000, 740);
     ExpectWindowFrame("windows-research-overview.png");
+}
+
+TEST_F(TechnologyFramesTest, MoreThanFiveSlotsTurnTheLargeLayoutOn)
+{
+    // The sample's db\misc.txt allows 5 slots; 8 turn the large layout on.
+    GlobalData.misc.research[7] = 8.0f;
+    DeriveGameConstants(GlobalData.misc, GameConstants);
+    ASSERT_TRUE(LargeResearchLayout());
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CTechnologyWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->slot_list->GetCount(), std::min(human->GetResearchSlotCount(), 8));
+    ASSERT_NE(SlotRow(*page, 0), nullptr);
+    EXPECT_EQ(SlotRow(*page, 0)->GetHeight(), 98);
+    human->blueprints.AddTail(Tech(1030));
+
+    ClickArea(*page, 0);
+    ClickTreeButton(*page, ButtonsOf(*page->tree_page, 1030).at(0));
+    MoveMouseTo(1000, 740);
+    ASSERT_NE(page->info_panel, nullptr);
+    EXPECT_EQ(page->info_panel->effects->GetWidth(), 332);
+    ExpectWindowFrame("windows-research-large.png");
+
+    IdleTeam101(*human);
+    ClickTreeButton(*page, ButtonsOf(*page->tree_page, 1020).at(0));
+    page->slot_list->SetSelected(SlotRow(*page, 0));
+    Turns(1);
+    ClickOnButton(page->start_button);
+    Turns(2);
+    ASSERT_NE(page->detail_panel, nullptr);
+    MoveMouseTo(1000, 740);
+    ExpectWindowFrame("windows-research-large-project.png");
 }
 
 }  // namespace
