@@ -497,9 +497,9 @@ void CDivisionDetailsWindow::UpdateButtonStates()
     if (d->IsAirDivision()) {
         load_nuke_button->Enable();
         unload_nuke_button->Enable();
-        if (!owner || owner->nuke == 0)
+        if (!owner || owner->nuke <= 0)
             load_nuke_button->Disable();
-        if (!mine)
+        if (!mine || !owner || !owner->CanChangeNukeLoad(d))
             load_nuke_button->Disable(), unload_nuke_button->Disable();
     }
     const bool changeable = DdBrigadesMayChange(unit, owner);

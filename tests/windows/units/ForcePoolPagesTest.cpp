@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -565,6 +566,85 @@ TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
     auto takes = [&](int32_t country) { return IntakeTakesBlock(sent[0].data, country); };
     EXPECT_TRUE(takes(int32_t(human->GetIndex())));
     EXPECT_FALSE(takes(int32_t(GetCountryIdByTag("U01")))) << "a forged path order from another player";
+}
+
+TEST_F(ForcePoolPagesTest, NukeButtonsAskWhetherTheBombMayGoOnOrOffNow)
+{
+    StartAsU00();
+    auto* wing = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId(4712, 2017)));
+    ASSERT_NE(wing, nullptr);
+    ASSERT_NE(wing->unit, nullptr);
+    CUnit& unit = *wing->unit;
+    ASSERT_FALSE(unit.IsMoving());
+    ASSERT_FALSE(unit.IsInBattle());
+    // The sample's tactical bomber wing made a strategic one.
+    const auto keptType = wing->type;
+    const auto keptBase = wing->base_type;
+    wing->type = wing->base_type = 14;
+    human->nuke = 1;
+    human->strategic_rockets = 0;
+
+    // The rule, step by step; a battle or a bombardment is only looked at, never entered.
+    static int marker;
+    Combat* elsewhere = reinterpret_cast<Combat*>(&marker);
+    EXPECT_TRUE(human->CanChangeNukeLoad(wing));
+    EXPECT_FALSE(human->CanChangeNukeLoad(nullptr));
+    unit.combats.AddTail(elsewhere);
+    EXPECT_FALSE(human->CanChangeNukeLoad(wing)) << "in battle";
+    unit.combats.RemoveNode(unit.combats.head);
+    unit.currentCombat = elsewhere;
+    EXPECT_FALSE(human->CanChangeNukeLoad(wing)) << "bombarding";
+    unit.currentCombat = nullptr;
+    wing->base_type = 19;
+    EXPECT_FALSE(human->CanChangeNukeLoad(wing)) << "a flying bomb without the carrier flag";
+    human->strategic_rockets = 1;
+    EXPECT_TRUE(human->CanChangeNukeLoad(wing)) << "a flying bomb with it";
+    human->strategic_rockets = 0;
+    wing->base_type = 13;
+    EXPECT_FALSE(human->CanChangeNukeLoad(wing)) << "an interceptor";
+    wing->base_type = 14;
+    wing->unit = nullptr;
+    EXPECT_FALSE(human->CanChangeNukeLoad(wing)) << "no unit";
+    wing->unit = &unit;
+
+    // The page's buttons follow it: moving disables both, no bombs in stock the load button.
+    CDivisionDetailsWindow* page = OpenDetails(wing);
+    ASSERT_NE(page, nullptr);
+    auto states = [&] {
+        CInputEvent tick(_CKVEVT_TICK_ANIMATIONS_, kSystemReceiverId);
+        page->HandleEvent(&tick);
+    };
+    states();
+    EXPECT_EQ(page->load_nuke_button->disabled, 0);
+    unit.movePath.AddTail(3);
+    states();
+    EXPECT_EQ(page->load_nuke_button->disabled, 1) << "moving";
+    wing->flags[kFlagCarriesNuke] = 1;
+    states();
+    EXPECT_EQ(page->unload_nuke_button->disabled, 1) << "moving, with the bomb";
+    unit.movePath.RemoveNode(unit.movePath.head);
+    states();
+    EXPECT_EQ(page->unload_nuke_button->disabled, 0);
+    wing->flags[kFlagCarriesNuke] = 0;
+    human->nuke = 0;
+    states();
+    EXPECT_EQ(page->load_nuke_button->disabled, 1) << "no bombs in stock";
+
+    // A click on the open load button posts the order; the bomb is on after it.
+    human->nuke = 1;
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ASSERT_EQ(page->load_nuke_button->disabled, 0);
+    const std::vector<CHeard> sent = Sent(
+        [&] { ClickAt(page->load_nuke_button->x + 8, page->load_nuke_button->y + 8, true); }, {_CKVEVT_LOAD_NUKE_});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Receiver(), wing->GetId());
+    Turns(1);
+    EXPECT_EQ(wing->flags[kFlagCarriesNuke], 1);
+    EXPECT_EQ(human->nuke, 0);
+    wing->flags[kFlagCarriesNuke] = 0;
+    wing->type = keptType;
+    wing->base_type = keptBase;
 }
 
 TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
