@@ -509,6 +509,27 @@ TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
         EXPECT_EQ(time, int32_t(2.0f * baseTime * kTime / c.timeDivisor) + 1) << c.what;
     }
 
+    // The player's own factors: the type's cost and time factors and the overall upgrade factor.
+    {
+        float* typeFactors = human->division_type_factors[infantry->type];
+        const float keptTime = typeFactors[0], keptCost = typeFactors[1], keptOverall = human->production_factors[4];
+        typeFactors[0] = 3.0f;
+        typeFactors[1] = 2.0f;
+        human->production_factors[4] = 0.5f;
+        const float halfCost = 100.0f * 0.01f * human->GetProductionPolicyEffect(19) * human->GetProductionPolicyEffect(9) *
+                               0.5f * GameConstants.economy.value[37];
+        const float halfTime = human->GetProductionPolicyEffect(18) * human->GetProductionPolicyEffect(10) * 0.5f *
+                               GameConstants.economy.value[38];
+        float cost = 0.0f;
+        int32_t time = 0;
+        UpgradePathCostAndTime(oneBehind, *human, int32_t(infantry->type), boosted, cost, time);
+        EXPECT_FLOAT_EQ(cost, 2.0f * 1.5f * baseCost * halfCost);
+        EXPECT_EQ(time, int32_t(3.0f * 2.0f * baseTime * halfTime) + 1);
+        typeFactors[0] = keptTime;
+        typeFactors[1] = keptCost;
+        human->production_factors[4] = keptOverall;
+    }
+
     // The own division's entries: the no-upgrade entry stands at the type count.
     ASSERT_EQ(page->own, 1);
     const int32_t count = DivisionTypeCount;
