@@ -793,6 +793,38 @@ TEST_F(ForcePoolPagesTest, TheBattlesSampleHasAPoolAnOrderAndASunkShip)
     auto* sunk = dynamic_cast<CShipsSunkWindow*>(ShownPage(human));
     ASSERT_NE(sunk, nullptr);
     EXPECT_EQ(sunk->list->GetCount(), 1);
+
+    // The mountain division's model retrains it as the second infantry model by its own factors,
+    // at a negative cost: page 21 lists the path with the cost below zero.
+    auto* mountain = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId(4712, 2920)));
+    ASSERT_NE(mountain, nullptr);
+    ASSERT_NE(mountain->unit, nullptr);
+    EXPECT_EQ(mountain->upgrade_target_type, 0);
+    EXPECT_EQ(mountain->upgrade_target_model, 1);
+    EXPECT_EQ(mountain->upgrade_cost_factor, -0.25f);
+    EXPECT_EQ(mountain->upgrade_time_factor, 0.5f);
+    human->SetSecondSelectedId(mountain->GetId());
+    human->ShowSidebarWindow(21);
+    auto* details = dynamic_cast<CDivisionDetailsWindow*>(ShownPage(human));
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(details->own, 1);
+    EXPECT_EQ(details->current_target_type, 0);
+    const UpgradePathEntry path = details->entries[0];
+    EXPECT_EQ(path.present, 1.0f);
+    EXPECT_EQ(path.cost_factor, -0.25f);
+    float cost = 0.0f;
+    int32_t time = 0;
+    UpgradePathCostAndTime(*mountain, *human, 0, path, cost, time);
+    EXPECT_LT(cost, 0.0f);
+    EXPECT_GT(time, 0);
+    const std::string selected = details->selector->GetSelectedText();
+    char costText[32];
+    std::snprintf(costText, sizeof costText, "%.1f IC", double(cost));
+    EXPECT_NE(selected.find(costText), std::string::npos) << selected;
+    EXPECT_EQ(costText[0], '-');
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ExpectWindowFrame("windows-division-details-negative-path.png");
 }
 
 }  // namespace
