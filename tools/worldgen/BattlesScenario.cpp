@@ -11,6 +11,8 @@ std::pair<std::string, std::string> BattleSampleContent();
 std::string ForcePoolSampleCountries();
 std::string ForcePoolSampleSunkShips();
 std::string UpgradePathSampleCountries();
+std::string SeaBattleSampleCountries();
+std::string SeaBattleSampleCombats();
 
 bool WriteBattlesScenario()
 {
@@ -27,6 +29,8 @@ bool WriteBattlesScenario()
     text += "include = \"scenarios\\world.inc\"\n";
     text += ForcePoolSampleCountries();
     text += UpgradePathSampleCountries();
+    text += SeaBattleSampleCountries();
     text += battles;
+    text += SeaBattleSampleCombats();
     return bmpwriter::Save("scenarios/sample_battles.kvg", std::vector<uint8_t>(text.begin(), text.end()));
 }
