@@ -1308,6 +1308,8 @@ public:
     float GetReinforcementBase() const;
     bool CanStrategicallyBomb(const CDivision* division) const;
     bool CanStartStrategicBombing(const CDivision* division) const;
+    /** A bomb goes on or off only while the unit stands still, out of battle and bombardment. */
+    bool CanChangeNukeLoad(const CDivision* division) const;
 
     // Unit creation and deletion, the check after a change of war and peace, and annexation
     /** A null id means none, an empty name a generated one; the unit is in `units` and placed. */

@@ -10,6 +10,9 @@
 std::pair<std::string, std::string> BattleSampleContent();
 std::string ForcePoolSampleCountries();
 std::string ForcePoolSampleSunkShips();
+std::string UpgradePathSampleCountries();
+std::string SeaBattleSampleCountries();
+std::string SeaBattleSampleCombats();
 
 bool WriteBattlesScenario()
 {
@@ -25,6 +28,9 @@ bool WriteBattlesScenario()
             ForcePoolSampleSunkShips() + "}\n";
     text += "include = \"scenarios\\world.inc\"\n";
     text += ForcePoolSampleCountries();
+    text += UpgradePathSampleCountries();
+    text += SeaBattleSampleCountries();
     text += battles;
+    text += SeaBattleSampleCombats();
     return bmpwriter::Save("scenarios/sample_battles.kvg", std::vector<uint8_t>(text.begin(), text.end()));
 }

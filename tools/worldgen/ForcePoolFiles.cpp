@@ -137,5 +137,6 @@ std::vector<std::pair<const char*, const char*>> ForcePoolTextRows()
         {"NONUKES", "No nuclear bombs"},
         {"LOADNUKE", "Load a nuclear bomb"},
         {"UNLOADNUKE", "Unload the nuclear bomb"},
+        {"LOCATED_IN", "%s of %s, in %s"},
     };
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 std::string UnitPageUiPriority(const std::string& type);
+std::string UpgradePathSampleModelLines(int type, int model);
 
 namespace {
 
@@ -156,6 +157,7 @@ std::string ModelBlock(int kind, int type, int model)
     // The only default chain that crosses types would reach a third armor model, which there is not.
     if (type == 4 && model == 2)
         s += "\tarmor = 1\n";
+    s += UpgradePathSampleModelLines(type, model);
     return s + "}\n";
 }
 

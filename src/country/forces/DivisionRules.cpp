@@ -257,6 +257,18 @@ bool CCountry::CanStrategicallyBomb(const CDivision* division) const
     return false;
 }
 
+bool CCountry::CanChangeNukeLoad(const CDivision* division) const
+{
+    if (!division || !division->unit)
+        return false;
+    const CUnit& unit = *division->unit;
+    if (unit.IsMoving() || unit.currentCombat || unit.IsInBattle())
+        return false;
+    if (division->base_type == kStrategicBomberType)
+        return true;
+    return (division->base_type == kFlyingBombType || division->base_type == kFlyingRocketType) && strategic_rockets != 0;
+}
+
 bool CCountry::CanStartStrategicBombing(const CDivision* division) const
 {
     if (!CanStrategicallyBomb(division))

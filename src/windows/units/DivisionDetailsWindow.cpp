@@ -130,7 +130,8 @@ void FormatFiringDistance(float distance, char* out, size_t size)
 void UpgradePathCostAndTime(const CDivision& division, const CCountry& player, int32_t type,
                             const UpgradePathEntry& entry, float& cost, int32_t& time)
 {
-    const float overall = 1.0f;  // the player's overall upgrade factor
+    // The player's own factors: its upgrading factor over all types, and each type's cost and time.
+    const float overall = player.production_factors[4];
     const float kCost = division.max_strength * 0.01f * player.GetProductionPolicyEffect(19) *
                         player.GetProductionPolicyEffect(9) * overall * GameConstants.economy.value[37];
     const float kTime = player.GetProductionPolicyEffect(18) * player.GetProductionPolicyEffect(10) * overall *
@@ -147,8 +148,11 @@ void UpgradePathCostAndTime(const CDivision& division, const CCountry& player, i
                 baseTime += float(mods->build_time);
             }
         }
-    cost = entry.cost_factor * baseCost * kCost;
-    float raw = entry.time_factor * baseTime * kTime;
+    const bool typed = type >= 0 && type < kUnitTypeSlots;
+    const float typeCost = typed ? player.division_type_factors[type][1] : 1.0f;
+    const float typeTime = typed ? player.division_type_factors[type][0] : 1.0f;
+    cost = typeCost * entry.cost_factor * baseCost * kCost;
+    float raw = typeTime * entry.time_factor * baseTime * kTime;
     if (entry.boost != 0.0f && type >= 0 && type < kUnitTypeSlots) {
         const int32_t n = player.GetLatestDivisionModel(uint32_t(type)) - int32_t(division.model);
         if (n > 1)
@@ -497,9 +501,9 @@ void CDivisionDetailsWindow::UpdateButtonStates()
     if (d->IsAirDivision()) {
         load_nuke_button->Enable();
         unload_nuke_button->Enable();
-        if (!owner || owner->nuke == 0)
+        if (!owner || owner->nuke <= 0)
             load_nuke_button->Disable();
-        if (!mine)
+        if (!mine || !owner || !owner->CanChangeNukeLoad(d))
             load_nuke_button->Disable(), unload_nuke_button->Disable();
     }
     const bool changeable = DdBrigadesMayChange(unit, owner);

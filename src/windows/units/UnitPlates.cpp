@@ -147,6 +147,21 @@ void PlateAppendUpgrade(char* buffer, size_t size, float progress)
         std::snprintf(buffer + std::strlen(buffer), PlateRoomAfter(buffer, size), "  (%.2f\\%%)", double(progress) * 100.0);
 }
 
+// An air wing's speed and reach, by the shorter of its own and its brigades' range; a ship's too.
+void PlateAppendSpeedAndRange(char* buffer, size_t size, const CDivision& d)
+{
+    float range = 0.0f;
+    if (const auto* air = dynamic_cast<const CAirDivision*>(&d))
+        range = std::min(air->range[0], air->air_limit);
+    else if (const auto* naval = dynamic_cast<const CNavalDivision*>(&d))
+        range = naval->range[0];
+    else
+        return;
+    if (PlateRoomAfter(buffer, size) > 1)
+        std::snprintf(buffer + std::strlen(buffer), PlateRoomAfter(buffer, size), "\n%s : %.f\n%s : %.f",
+                      TextDB.GetText("BINFO_MS"), double(d.GetMaxSpeed()), TextDB.GetText("BINFO_RANGE"), double(range));
+}
+
 // The division's equipment lines after a text, while the game shows equipment.
 void PlateAppendEquipment(char* buffer, size_t size, const CDivision& d)
 {
@@ -397,6 +412,7 @@ const char* CUnitPlate::GetTooltipText1(int32_t px, int32_t py)
             std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s\n%s (%s-%d)", GetDivisionTypeShortDesc(d->type),
                           model ? model : "", GetDivisionTypeShortName(d->type), int32_t(d->model) + 1);
             PlateAppendUpgrade(PlatePlateText, sizeof PlatePlateText, d->upgrade_progress);
+            PlateAppendSpeedAndRange(PlatePlateText, sizeof PlatePlateText, *d);
         }
         PlateAppendEquipment(PlatePlateText, sizeof PlatePlateText, *d);
         return PlatePlateText;
@@ -440,6 +456,13 @@ const char* CUnitPlate::GetTooltipText1(int32_t px, int32_t py)
             std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s %d", TextDB.GetText("UIW_EXPERIENCE_VALUE"), int32_t(d->experience));
             return PlatePlateText;
         }
+    }
+    if (d->unit && HumanCountry && HumanCountry->sidebar_page == 19) {
+        const CUnit& unit = *d->unit;
+        const CProvince* where = unit.province > 0 ? GetProvince(unit.province) : nullptr;
+        FormatText(PlatePlateText, sizeof PlatePlateText, TextDB.GetText("LOCATED_IN"), d->name.c_str(), unit.name.c_str(),
+                   where ? where->GetName() : "");
+        return PlatePlateText;
     }
     return nullptr;
 }

@@ -452,9 +452,53 @@ TEST_F(BattlePagesTest, TheBattleSampleOpensItsLandBattleAtTheFirstEngagementChe
     // The hour's engagement check of the raiders where they stand, as the host runs it.
     CCombatServer::CheckUnit(raiders, raiders->province);
     const std::vector<Combat*> battles = CCombatListWindow::ListedBattles();
-    ASSERT_EQ(battles.size(), 1u);
+    // Provinces in id order: Brandenburg's land battle, the strike at Croatia, the Baltic battle.
+    ASSERT_EQ(battles.size(), 3u);
     EXPECT_EQ(battles[0]->kind, kCombatLand);
     EXPECT_EQ(battles[0]->provinceId, 2u);
+    EXPECT_EQ(battles[1]->kind, kCombatBombardNavalB);
+    EXPECT_EQ(battles[1]->provinceId, 11u);
+    EXPECT_EQ(battles[2]->kind, kCombatNaval);
+    EXPECT_EQ(battles[2]->provinceId, 17u);
+    for (Combat* b : battles)
+        EXPECT_TRUE(b->IsActive()) << b->kind;
+
+    // The list by name keeps the land battle first, as the combat button's first row.
+    human->ShowSidebarWindow(11);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    auto* list = dynamic_cast<CCombatListWindow*>(ShownPage(human));
+    ASSERT_NE(list, nullptr);
+    const std::vector<Combat*> rows = Rows(*list);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], battles[0]);
+    EXPECT_EQ(rows[1], battles[1]);
+    EXPECT_EQ(rows[2], battles[2]);
+
+    // The strike lists the carrier alone of its group, and the transports it strikes at.
+    human->DeselectAll();
+    human->SetSelectedBattle(battles[1]->GetId());
+    human->ShowSidebarWindow(3);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    auto* strike = dynamic_cast<CBattleDetailsWindow*>(ShownPage(human));
+    ASSERT_NE(strike, nullptr);
+    ASSERT_EQ(strike->GetBattle(), battles[1]);
+    EXPECT_EQ(strike->attacker_list->GetCount(), 1);
+    EXPECT_EQ(strike->defender_list->GetCount(), 2);
+    ExpectWindowFrame("windows-battle-sample-port-strike.png");
+
+    // The battle at sea: both groups' ships.
+    human->SetSelectedBattle(battles[2]->GetId());
+    human->ShowSidebarWindow(3);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    auto* sea = dynamic_cast<CBattleDetailsWindow*>(ShownPage(human));
+    ASSERT_NE(sea, nullptr);
+    ASSERT_EQ(sea->GetBattle(), battles[2]);
+    EXPECT_EQ(sea->attacker_list->GetCount(), 2);
+    EXPECT_EQ(sea->defender_list->GetCount(), 2);
+    ExpectWindowFrame("windows-battle-sample-naval.png");
 }
 
 }  // namespace

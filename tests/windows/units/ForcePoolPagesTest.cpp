@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -508,6 +509,27 @@ TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
         EXPECT_EQ(time, int32_t(2.0f * baseTime * kTime / c.timeDivisor) + 1) << c.what;
     }
 
+    // The player's own factors: the type's cost and time factors and the overall upgrade factor.
+    {
+        float* typeFactors = human->division_type_factors[infantry->type];
+        const float keptTime = typeFactors[0], keptCost = typeFactors[1], keptOverall = human->production_factors[4];
+        typeFactors[0] = 3.0f;
+        typeFactors[1] = 2.0f;
+        human->production_factors[4] = 0.5f;
+        const float halfCost = 100.0f * 0.01f * human->GetProductionPolicyEffect(19) * human->GetProductionPolicyEffect(9) *
+                               0.5f * GameConstants.economy.value[37];
+        const float halfTime = human->GetProductionPolicyEffect(18) * human->GetProductionPolicyEffect(10) * 0.5f *
+                               GameConstants.economy.value[38];
+        float cost = 0.0f;
+        int32_t time = 0;
+        UpgradePathCostAndTime(oneBehind, *human, int32_t(infantry->type), boosted, cost, time);
+        EXPECT_FLOAT_EQ(cost, 2.0f * 1.5f * baseCost * halfCost);
+        EXPECT_EQ(time, int32_t(3.0f * 2.0f * baseTime * halfTime) + 1);
+        typeFactors[0] = keptTime;
+        typeFactors[1] = keptCost;
+        human->production_factors[4] = keptOverall;
+    }
+
     // The own division's entries: the no-upgrade entry stands at the type count.
     ASSERT_EQ(page->own, 1);
     const int32_t count = DivisionTypeCount;
@@ -565,6 +587,85 @@ TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
     auto takes = [&](int32_t country) { return IntakeTakesBlock(sent[0].data, country); };
     EXPECT_TRUE(takes(int32_t(human->GetIndex())));
     EXPECT_FALSE(takes(int32_t(GetCountryIdByTag("U01")))) << "a forged path order from another player";
+}
+
+TEST_F(ForcePoolPagesTest, NukeButtonsAskWhetherTheBombMayGoOnOrOffNow)
+{
+    StartAsU00();
+    auto* wing = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId(4712, 2017)));
+    ASSERT_NE(wing, nullptr);
+    ASSERT_NE(wing->unit, nullptr);
+    CUnit& unit = *wing->unit;
+    ASSERT_FALSE(unit.IsMoving());
+    ASSERT_FALSE(unit.IsInBattle());
+    // The sample's tactical bomber wing made a strategic one.
+    const auto keptType = wing->type;
+    const auto keptBase = wing->base_type;
+    wing->type = wing->base_type = 14;
+    human->nuke = 1;
+    human->strategic_rockets = 0;
+
+    // The rule, step by step; a battle or a bombardment is only looked at, never entered.
+    static int marker;
+    Combat* elsewhere = reinterpret_cast<Combat*>(&marker);
+    EXPECT_TRUE(human->CanChangeNukeLoad(wing));
+    EXPECT_FALSE(human->CanChangeNukeLoad(nullptr));
+    unit.combats.AddTail(elsewhere);
+    EXPECT_FALSE(human->CanChangeNukeLoad(wing)) << "in battle";
+    unit.combats.RemoveNode(unit.combats.head);
+    unit.currentCombat = elsewhere;
+    EXPECT_FALSE(human->CanChangeNukeLoad(wing)) << "bombarding";
+    unit.currentCombat = nullptr;
+    wing->base_type = 19;
+    EXPECT_FALSE(human->CanChangeNukeLoad(wing)) << "a flying bomb without the carrier flag";
+    human->strategic_rockets = 1;
+    EXPECT_TRUE(human->CanChangeNukeLoad(wing)) << "a flying bomb with it";
+    human->strategic_rockets = 0;
+    wing->base_type = 13;
+    EXPECT_FALSE(human->CanChangeNukeLoad(wing)) << "an interceptor";
+    wing->base_type = 14;
+    wing->unit = nullptr;
+    EXPECT_FALSE(human->CanChangeNukeLoad(wing)) << "no unit";
+    wing->unit = &unit;
+
+    // The page's buttons follow it: moving disables both, no bombs in stock the load button.
+    CDivisionDetailsWindow* page = OpenDetails(wing);
+    ASSERT_NE(page, nullptr);
+    auto states = [&] {
+        CInputEvent tick(_CKVEVT_TICK_ANIMATIONS_, kSystemReceiverId);
+        page->HandleEvent(&tick);
+    };
+    states();
+    EXPECT_EQ(page->load_nuke_button->disabled, 0);
+    unit.movePath.AddTail(3);
+    states();
+    EXPECT_EQ(page->load_nuke_button->disabled, 1) << "moving";
+    wing->flags[kFlagCarriesNuke] = 1;
+    states();
+    EXPECT_EQ(page->unload_nuke_button->disabled, 1) << "moving, with the bomb";
+    unit.movePath.RemoveNode(unit.movePath.head);
+    states();
+    EXPECT_EQ(page->unload_nuke_button->disabled, 0);
+    wing->flags[kFlagCarriesNuke] = 0;
+    human->nuke = 0;
+    states();
+    EXPECT_EQ(page->load_nuke_button->disabled, 1) << "no bombs in stock";
+
+    // A click on the open load button posts the order; the bomb is on after it.
+    human->nuke = 1;
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ASSERT_EQ(page->load_nuke_button->disabled, 0);
+    const std::vector<CHeard> sent = Sent(
+        [&] { ClickAt(page->load_nuke_button->x + 8, page->load_nuke_button->y + 8, true); }, {_CKVEVT_LOAD_NUKE_});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Receiver(), wing->GetId());
+    Turns(1);
+    EXPECT_EQ(wing->flags[kFlagCarriesNuke], 1);
+    EXPECT_EQ(human->nuke, 0);
+    wing->flags[kFlagCarriesNuke] = 0;
+    wing->type = keptType;
+    wing->base_type = keptBase;
 }
 
 TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
@@ -692,6 +793,38 @@ TEST_F(ForcePoolPagesTest, TheBattlesSampleHasAPoolAnOrderAndASunkShip)
     auto* sunk = dynamic_cast<CShipsSunkWindow*>(ShownPage(human));
     ASSERT_NE(sunk, nullptr);
     EXPECT_EQ(sunk->list->GetCount(), 1);
+
+    // The mountain division's model retrains it as the second infantry model by its own factors,
+    // at a negative cost: page 21 lists the path with the cost below zero.
+    auto* mountain = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId(4712, 2920)));
+    ASSERT_NE(mountain, nullptr);
+    ASSERT_NE(mountain->unit, nullptr);
+    EXPECT_EQ(mountain->upgrade_target_type, 0);
+    EXPECT_EQ(mountain->upgrade_target_model, 1);
+    EXPECT_EQ(mountain->upgrade_cost_factor, -0.25f);
+    EXPECT_EQ(mountain->upgrade_time_factor, 0.5f);
+    human->SetSecondSelectedId(mountain->GetId());
+    human->ShowSidebarWindow(21);
+    auto* details = dynamic_cast<CDivisionDetailsWindow*>(ShownPage(human));
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(details->own, 1);
+    EXPECT_EQ(details->current_target_type, 0);
+    const UpgradePathEntry path = details->entries[0];
+    EXPECT_EQ(path.present, 1.0f);
+    EXPECT_EQ(path.cost_factor, -0.25f);
+    float cost = 0.0f;
+    int32_t time = 0;
+    UpgradePathCostAndTime(*mountain, *human, 0, path, cost, time);
+    EXPECT_LT(cost, 0.0f);
+    EXPECT_GT(time, 0);
+    const std::string selected = details->selector->GetSelectedText();
+    char costText[32];
+    std::snprintf(costText, sizeof costText, "%.1f IC", double(cost));
+    EXPECT_NE(selected.find(costText), std::string::npos) << selected;
+    EXPECT_EQ(costText[0], '-');
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ExpectWindowFrame("windows-division-details-negative-path.png");
 }
 
 }  // namespace

@@ -822,6 +822,63 @@ TEST_F(UnitPageTest, SupplyLineArrivalFleetScreeningAndThePlatesEquipment)
     const char* composition = page->GetTooltipText1(40, 200);
     ASSERT_NE(composition, nullptr);
     EXPECT_STREQ(composition, screened);
+
+    // A ship's and a wing's picture add the speed and the range; a wing's is the shorter of its
+    // own and its brigades'.
+    GameConstants.mod.on2[7] = 0;
+    auto speedAndRange = [](const CDivision& division, float reach) {
+        char lines[256];
+        std::snprintf(lines, sizeof lines, "\n%s : %.f\n%s : %.f", TextDB.GetText("BINFO_MS"),
+                      double(division.GetMaxSpeed()), TextDB.GetText("BINFO_RANGE"), double(reach));
+        return std::string(lines);
+    };
+    auto pictureTip = [&](CUnit* unit) {
+        human->DeselectAll();
+        human->SelectUnit(unit);
+        human->ShowSidebarWindow(5);
+        MoveMouseTo(600, 700);
+        Turns(1);
+        auto* first = dynamic_cast<CUnitPlate*>(page->plates->head->value);
+        const char* text = first ? first->GetTooltipText1(first->x + 6, first->y + 6) : nullptr;
+        return std::pair<CDivision*, std::string>(first ? first->GetDivision() : nullptr, text ? text : "");
+    };
+    auto [ship, shipTip] = pictureTip(fleet);
+    ASSERT_NE(dynamic_cast<CNavalDivision*>(ship), nullptr);
+    const std::string shipLines = speedAndRange(*ship, static_cast<CNavalDivision*>(ship)->range[0]);
+    ASSERT_GT(shipTip.size(), shipLines.size());
+    EXPECT_EQ(shipTip.substr(shipTip.size() - shipLines.size()), shipLines);
+    auto* wing = dynamic_cast<CAirDivision*>(air->divisions.head->value);
+    ASSERT_NE(wing, nullptr);
+    const float ownRange = wing->range[0];
+    wing->air_limit = ownRange - 100.0f;
+    auto [shown, wingTip] = pictureTip(air);
+    ASSERT_NE(dynamic_cast<CAirDivision*>(shown), nullptr);
+    const std::string wingLines = speedAndRange(*shown, std::min(static_cast<CAirDivision*>(shown)->range[0],
+                                                                 static_cast<CAirDivision*>(shown)->air_limit));
+    ASSERT_GT(wingTip.size(), wingLines.size());
+    EXPECT_EQ(wingTip.substr(wingTip.size() - wingLines.size()), wingLines);
+    EXPECT_NE(wingTip.find(std::to_string(int32_t(ownRange - 100.0f))), std::string::npos) << "the brigades' range";
+    wing->air_limit = 3.4028235e38f;
+    auto [soldier, landTip] = pictureTip(army);
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_EQ(landTip.find(TextDB.GetText("BINFO_RANGE")), std::string::npos) << "a land division has no range line";
+    GameConstants.mod.on2[7] = level;
+
+    // On the deploy page a plate of a division in a unit tells where the unit stands.
+    CDivision* located = army->divisions.head->value;
+    CUnitPlate deployPlate(located);
+    deployPlate.SetPosition(16, 280);
+    EXPECT_EQ(deployPlate.GetTooltipText1(16 + 230, 280 + 40), nullptr) << "page 5: nothing there";
+    const uint32_t shownPage = human->sidebar_page;
+    human->sidebar_page = 19;
+    const char* where = deployPlate.GetTooltipText1(16 + 230, 280 + 40);
+    char expected[256];
+    FormatText(expected, sizeof expected, TextDB.GetText("LOCATED_IN"), located->name.c_str(), army->name.c_str(),
+               army->GetProvince()->GetName());
+    ASSERT_NE(where, nullptr);
+    EXPECT_STREQ(where, expected);
+    EXPECT_NE(std::string(where).find(army->name), std::string::npos);
+    human->sidebar_page = shownPage;
 }
 
 TEST_F(UnitPageTest, TheProvinceRowFollowsTheUnitAndLeadsToItsProvince)
