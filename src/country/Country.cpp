@@ -322,6 +322,7 @@ bool CCountry::AlwaysFalseHook(uint32_t) { return false; }
 void CCountry::SendSetSendDate() {}
 void CCountry::EmptyHookA(CUnit*) {}
 void CCountry::RefreshInterfaceHook() {}
+void CCountry::ShowDiplomaticChange() {}
 void CCountry::RegroupUnits() {}
 
 

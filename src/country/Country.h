@@ -446,6 +446,9 @@ public:
     /** Before one of the country's units changes sides; empty here. */
     virtual void EmptyHookA(CUnit* unit);
     virtual void RefreshInterfaceHook();
+    /** After a diplomatic action or a ban was carried out: the human player's diplomacy page, when
+     *  visible, shows its country again; nothing here. */
+    virtual void ShowDiplomaticChange();
     /** The regrouping country's monthly routine; nothing here. */
     virtual void RegroupUnits();
 

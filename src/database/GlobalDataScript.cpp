@@ -8,6 +8,7 @@
 #include "country/diplomacy/Alliance.h"
 #include "country/CountryTags.h"
 #include "country/diplomacy/Treaty.h"
+#include "country/war/Peace.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
@@ -321,6 +322,26 @@ int32_t CGlobalData::Read(CStatementReader& reader)
                 delete w;
             if (result == -1)
                 return -2;
+        } else if (key == QV_KW("peace")) {
+            if (!ValueIsBlock(reader)) {
+                reader.ReportError("No Left Curly");
+                continue;
+            }
+            auto* offer = new CPeace();
+            const int32_t result = offer->Read(reader);
+            // An offer of a war the file has not named, or between countries that are not there, goes.
+            if (result == 0 && offer->IsReadable()) {
+                peaceOffers.AddTail(offer);
+            } else {
+                if (result == 0) {
+                    LogDebug("\tERROR : Peace offer of no war or of one country in %s, line %d: dropped.\n",
+                             reader.FileName(), reader.MessageLine());
+                    ++ExternalErrorCount;
+                }
+                delete offer;
+            }
+            if (result == -1)
+                return -2;
         } else if (key == QV_KW("weather")) {
             if (ValueIsBlock(reader))
                 ReadWeatherSection(reader);
@@ -436,6 +457,11 @@ CBlockNode* CGlobalData::Write()
     for (auto* n = wars.head; n; n = n->next)
         if (n->value)
             AddNodePair(b, QV_KW("war"), n->value->Write());
+    // After the wars, which the reader must know first.
+    // An offer of a war that has ended waits for nothing: the reader would refuse it.
+    for (auto* n = peaceOffers.head; n; n = n->next)
+        if (n->value && n->value->IsReadable())
+            AddNodePair(b, QV_KW("peace"), n->value->Write());
     if (globalFlags)
         AddNodePair(b, QV_KW("flags"), globalFlags->Write());
     else

@@ -172,6 +172,8 @@ public:
     void OnUnitDeselected(CUnit* unit) override;
     void RequestRefresh() { refresh_requested = 1; }
     void RefreshInterfaceHook() override { RequestRefresh(); }
+    /** Page 22, when visible, shows its country again. */
+    void ShowDiplomaticChange() override;
     /** Windows that change the map mode for their own display save the display state first. */
     void PushMapMode();
     void PopMapMode();

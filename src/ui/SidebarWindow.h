@@ -59,6 +59,8 @@ public:
     virtual bool IsNavigationLocked() { return false; }
     /** Null means the human player's own country. */
     virtual void SetCountry(CCountry* country) { (void)country; }
+    /** The shown country again, rebuilt from the world as it stands now; most pages ignore it. */
+    virtual void ShowCountryAgain() {}
     /** The unit page's mission menu for a province the map order clicked; other pages ignore it. */
     virtual void OpenOrderMenu(int32_t province) { (void)province; }
 

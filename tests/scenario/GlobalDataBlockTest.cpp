@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "database/FlagSet.h"
 #include "core/Log.h"
@@ -14,9 +15,11 @@
 #include "country/CountryTags.h"
 #include "country/ResourceIndex.h"
 #include "country/diplomacy/Treaty.h"
+#include "country/war/Peace.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
+#include "map/Province.h"
 #include "map/WeatherPattern.h"
 #include "platform/Timer.h"
 #include "scenario/ScriptWriter.h"
@@ -381,6 +384,60 @@ TEST_F(GlobalDataBlockTest, TreatyBlocksAreReadIntoTradeTreatiesAndWrittenInKeyO
     ASSERT_EQ(0, ReadBlock(Body(out)));
     EXPECT_EQ(0u, GlobalData.treaties.head->value->GetSecondCountry());
     EXPECT_EQ(out, WriteBlock());
+}
+
+// A peace offer waiting for its answer: its block after the wars, read back as written; entries
+// off the map or of no country go, and so does an offer of a war or countries the file lacks.
+TEST_F(GlobalDataBlockTest, PendingPeaceOffersAreReadAfterTheirWarAndWrittenBack)
+{
+    CreateProvinceArray(8);
+    const std::string war = "war = { id = { type = 4712 id = 60 } attackers = { participant = { GER } }"
+                            " defenders = { participant = { ENG FRA } } }";
+    ASSERT_EQ(0, ReadBlock(war +
+                           " peace = { id = { type = 4712 id = 61 } war = { type = 4712 id = 60 } from = GER to = ENG"
+                           " type = 1 provinces = { \"3\" 9 0 5 7 } newowners = { GER ENG GER 0 QQQ }"
+                           " seperatefrom = yes demanding = yes puppet = yes access = no value = 12.5"
+                           " points = 90 continent = 2 colour = 3 }"
+                           " peace = { war = { type = 4712 id = 99 } from = GER to = ENG provinces = { 1 } }"
+                           " peace = { war = { type = 4712 id = 60 } from = GER to = GER }"
+                           " peace = 4 }"));
+    ASSERT_EQ(1, GlobalData.peaceOffers.GetCount()) << "an unknown war or one country alone keeps no offer";
+    const CPeace* offer = GlobalData.peaceOffers.head->value;
+    EXPECT_EQ(CObjectId(4712, 61), offer->GetId());
+    EXPECT_EQ(CObjectId(4712, 60), offer->war);
+    EXPECT_EQ(kGer, offer->from);
+    EXPECT_EQ(kEng, offer->to);
+    EXPECT_EQ(1u, offer->type);
+    EXPECT_EQ((std::vector<uint32_t>{3, 5}), offer->provinces) << "9 lies off the map, 0 is none, QQQ no country";
+    EXPECT_EQ((std::vector<uint32_t>{kGer, 0}), offer->new_owners) << "0: the receiving party's country";
+    EXPECT_EQ(1, offer->separate_from);
+    EXPECT_EQ(0, offer->separate_to);
+    EXPECT_EQ(1, offer->demanding);
+    EXPECT_EQ(1, offer->puppet_term);
+    EXPECT_FLOAT_EQ(12.5f, offer->value);
+    EXPECT_EQ(90, offer->points);
+    EXPECT_EQ(2, offer->continent);
+    const std::string log = DebugLog();
+    for (const char* message : {"Illegal province id", "Illegal tag", "Peace : Unexpected field", "No Left Curly",
+                                "Peace offer of no war or of one country in in.txt"})
+        EXPECT_NE(log.find(message), std::string::npos) << message;
+
+    const std::string first = WriteBlock();
+    const size_t at = first.find("peace = ");
+    ASSERT_NE(at, std::string::npos) << first;
+    EXPECT_LT(first.find("attackers = "), at) << "the war first";
+    EXPECT_NE(first.find("provinces = { 3 5 } newowners = { GER 0 }", at), std::string::npos) << first;
+    GlobalData.peaceOffers.DeleteAll();
+    GlobalData.wars.DeleteAll();
+    ASSERT_EQ(0, ReadBlock(Body(first)));
+    ASSERT_EQ(1, GlobalData.peaceOffers.GetCount());
+    EXPECT_EQ(CObjectId(4712, 61), GlobalData.peaceOffers.head->value->GetId()) << "the offer keeps its id";
+    EXPECT_EQ(first, WriteBlock());
+    // Once its war has ended the offer is not written.
+    GlobalData.wars.DeleteAll();
+    EXPECT_EQ(WriteBlock().find("peace = "), std::string::npos);
+    GlobalData.peaceOffers.DeleteAll();
+    DestroyProvinceArray();
 }
 
 TEST_F(GlobalDataBlockTest, LeaderBlocksChangeTheLeadersThatExist)

@@ -62,6 +62,7 @@ bool WriteFrontEndFiles();
 bool WriteGameSetupFiles();
 bool WriteEndGameFiles();
 bool WriteBattlesScenario();
+bool WriteDiplomacyScenario();
 bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours);
 bool WriteSounds();
 bool WriteEventPicture();
@@ -1346,6 +1347,7 @@ int main(int argc, char** argv)
         ok = ok && WriteGameSetupFiles();
         ok = ok && WriteEndGameFiles();
         ok = ok && WriteBattlesScenario();
+        ok = ok && WriteDiplomacyScenario();
         ok = ok && WriteButtonFiles();
         ok = ok && WriteConsoleTutorialFiles();
     }

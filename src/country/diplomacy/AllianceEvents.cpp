@@ -398,6 +398,8 @@ int32_t CCountry::OnExecBannedFromAlliance(CKVEvent* event)
     RecolorDiplomaticMode();
     MarkPlayerMap();
     RecomputeGraphConnectivity();
+    if (CCountry* local = LocalPlayerCountry())
+        local->ShowDiplomaticChange();
     return 3;
 }
 

@@ -9,6 +9,7 @@
 #include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "country/LocalPlayer.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/diplomacy/DiplomaticPayload.h"
 #include "country/diplomacy/Relations.h"
@@ -263,6 +264,8 @@ int32_t CCountry::OnDiplomaticEvent(CKVEvent* event)
         // R may be gone after this: nothing of it is touched again, and annexation is free.
         s->AnnexCountry(rId, false, false);
         UpdateAllRelationFlags();
+        if (CCountry* local = LocalPlayerCountry())
+            local->ShowDiplomaticChange();
         return 3;
     }
     case kDipPuppetRegime:
@@ -406,6 +409,8 @@ int32_t CCountry::OnDiplomaticEvent(CKVEvent* event)
     UpdateAllRelationFlags();
     r->RecountProvinceStatistics();
     s->RecountProvinceStatistics();
+    if (CCountry* local = LocalPlayerCountry())
+        local->ShowDiplomaticChange();
     return 3;
 }
 

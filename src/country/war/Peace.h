@@ -6,13 +6,15 @@
 
 #include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
+#include "core/NamedObject.h"
 #include "core/ObjectId.h"
 
 class CAlliance;
+class CStatementReader;
 
 inline constexpr int32_t kPeaceProvinceLimit = 10000;
 
-class CPeace : public CDynamicReceiver {
+class CPeace : public CDynamicReceiver, public CScriptWritable {
 public:
     CPeace() = default;
     explicit CPeace(const CObjectId& offerId) : CDynamicReceiver(offerId) {}
@@ -26,6 +28,13 @@ public:
     /** A new list, the caller's: the loser's own provinces in its order, without its capital, those
      *  of this record and those of any offer still waiting for an answer. */
     CLinkedList<uint32_t>* ListCandidateProvinces(uint32_t loser) const;
+    /** The `peace` block after its opening brace, up to its closing brace: 0, -1 at the end of
+     *  input. Bad entries are reported and dropped; IsReadable tells whether the offer may stay. */
+    int32_t Read(CStatementReader& reader);
+    /** A war that exists and two different countries. */
+    bool IsReadable() const;
+    /** The block Read reads back. */
+    CScriptNode* Write() override;
 
     uint32_t type = 0;
     CObjectId war;

@@ -252,6 +252,13 @@ const char* CHumanCountry::FullScreenPageTitleKey(int32_t page)
     }
 }
 
+void CHumanCountry::ShowDiplomaticChange()
+{
+    if (sidebar_page == 22)
+        if (CSidebarWindow* page = GetSidebarWindow(22))
+            page->ShowCountryAgain();
+}
+
 void CHumanCountry::OfferToSidebarPage(int32_t page, CKVEvent* event)
 {
     if (CSidebarWindow* window = GetSidebarWindow(page); window && event)

@@ -70,6 +70,7 @@ public:
      *  controller (its owner at the owner's capital), else the own country; the selection clears. */
     void Activate() override;
     void SetCountry(CCountry* country) override { SelectCountry(country); }
+    void ShowCountryAgain() override { SelectCountry(GetSelectedCountry()); }
     bool TakesClickAt(int32_t px, int32_t py) override { return (void)px, (void)py, true; }
     const char* GetTooltipText1(int32_t px, int32_t py) override;
     const char* GetTooltipText2(int32_t px, int32_t py) override;

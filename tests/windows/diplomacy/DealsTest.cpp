@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/TextDB.h"
@@ -19,6 +20,7 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/HumanCountry.h"
+#include "map/Province.h"
 #include "support/Heard.h"
 #include "support/NetworkIntake.h"
 #include "country/diplomacy/Alliance.h"
@@ -569,6 +571,36 @@ TEST_F(DealsTest, AnInvitationIntoAnAllianceWithoutMembersIsDeclinedUnseen)
     });
     EXPECT_TRUE(sent.empty()) << "nobody to answer";
     delete empty;
+}
+
+// The diplomacy sample's allies U02 and U03: U02 may give Croatia, the core of U03's it holds, and
+// U03 Bulgaria, which is no core of its own; the dialog opens from the page for the player U02.
+TEST_F(DealsTest, TheDiplomacySampleAlliesTradeProvincesBothWays)
+{
+    CHumanCountry* human = StartSampleAs("U02", "sample_diplomacy");
+    ASSERT_NE(human, nullptr);
+    const uint32_t u03 = GetCountryIdByTag("U03");
+    ASSERT_TRUE(CountryTable[u03]->IsAlliedWith(human->GetIndex()));
+    ASSERT_FALSE(ProvinceAt(13)->IsCoreOf(CountryTable[u03]));
+    CDiplomacyWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    CListItem* row = CountryRow(*page, u03);
+    ASSERT_NE(row, nullptr);
+    ClickPageRow(row);
+    ASSERT_EQ(page->selected_country, u03);
+    CListItem* trade = ActionRow(*page, 18);
+    ASSERT_NE(trade, nullptr);
+    ClickPageRow(trade);
+    auto* dialog = dynamic_cast<CNegotiationDialog*>(page->action_dialog);
+    ASSERT_NE(dialog, nullptr) << "the deal is offered to the ally";
+    for (auto [panel, province] : {std::pair{dialog->player_panel, 11u}, std::pair{dialog->target_panel, 13u}}) {
+        SCOPED_TRACE(province);
+        EXPECT_FALSE(panel->provinces_tab->disabled);
+        panel->current_tab = kNegotiationProvince;
+        panel->FillAvailableList();
+        ASSERT_EQ(panel->available_list->GetCount(), 1);
+        EXPECT_EQ(static_cast<CNegotiationRow*>(panel->available_list->head->value)->item_id, province);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "country/diplomacy/Alliance.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
@@ -240,6 +242,43 @@ TEST_F(DiplomacyWindowTest, TheActionListFollowsTheWorld)
         EXPECT_STREQ(text, expected);
         human->stockpile[kResourceMoney] = money;
     }
+}
+
+// A diplomatic action carried out anywhere rebuilds the visible page from the world; a hidden page
+// waits for its next opening.
+TEST_F(DiplomacyWindowTest, ADiplomaticActionCarriedOutShowsTheVisiblePageAgain)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CDiplomacyWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const uint32_t self = human->GetIndex();
+    const uint32_t u02 = GetCountryIdByTag("U02");
+    const uint32_t u03 = GetCountryIdByTag("U03");
+    CCountry* other = CountryTable[u02];
+    ASSERT_NE(other, nullptr);
+    page->SelectCountry(other);
+    ASSERT_EQ(page->OfferedActions()[0], 0u);
+    human->GetDiplomacy()->GetRelation(u02)->at_war = 1;
+    other->GetDiplomacy()->GetRelation(self)->at_war = 1;
+    EXPECT_EQ(page->OfferedActions()[0], 0u) << "the list is the world as it was when it was built";
+
+    // U03's influence on U02, nothing of the player's.
+    auto influence = [&] {
+        CKVEvent232 event(_CKVEVT_DIPLOMATIC_EVENT_, *other->GetObjectId(), 6, 0, u03, u02, 0, kNullId);
+        EXPECT_EQ(other->OnDiplomaticEvent(&event), 3);
+    };
+    human->ShowSidebarWindow(0);
+    influence();
+    EXPECT_EQ(page->OfferedActions()[0], 0u) << "a hidden page is not rebuilt";
+    human->ShowSidebarWindow(22);
+    page->SelectCountry(other);
+    human->GetDiplomacy()->GetRelation(u02)->at_war = 0;
+    other->GetDiplomacy()->GetRelation(self)->at_war = 0;
+    EXPECT_EQ(page->OfferedActions()[0], 24u);
+    influence();
+    EXPECT_EQ(page->selected_country, u02) << "the same country";
+    EXPECT_EQ(page->OfferedActions()[0], 0u) << "at peace again: war first";
 }
 
 TEST_F(DiplomacyWindowTest, TheOpeningRuleFollowsTheSelectedProvince)

@@ -596,4 +596,59 @@ TEST_F(PeaceAndAgreementDialogsTest, AnAgreementIsListedForCancellingByItsFlagOr
     delete dialog;
 }
 
+// The diplomacy sample: U00 and U01 against U02 and U03 from the start, and U01's separate demand
+// of Bulgaria from U03 waiting for its answer. U00 sues U02 from the page; against U03 the dialog
+// lists neither U03's capital nor Bulgaria.
+TEST_F(PeaceAndAgreementDialogsTest, TheDiplomacySampleStartsAWarOfTwoASideWithAnOfferWaiting)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_diplomacy");
+    ASSERT_NE(human, nullptr);
+    u02 = GetCountryIdByTag("U02");
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    const uint32_t u03 = GetCountryIdByTag("U03");
+    CWar* war = FindWar(human->GetDiplomacy()->GetWarIdWith(u02));
+    ASSERT_NE(war, nullptr);
+    EXPECT_EQ(war->GetId(), CObjectId(4712, 9101));
+    EXPECT_EQ(war->attackers->members.GetCount(), 2);
+    EXPECT_EQ(war->defenders->members.GetCount(), 2);
+    EXPECT_EQ(war->attackers->GetLeader(), human->GetIndex());
+    EXPECT_EQ(war->defenders->GetLeader(), u02);
+    EXPECT_TRUE(war->attackers->IsMember(u01));
+    EXPECT_TRUE(war->defenders->IsMember(u03));
+    EXPECT_EQ(human->GetDiplomacy()->GetWarIdWith(u03), war->GetId());
+
+    ASSERT_EQ(GlobalData.peaceOffers.GetCount(), 1);
+    const CPeace* waiting = GlobalData.peaceOffers.head->value;
+    EXPECT_EQ(waiting->from, u01);
+    EXPECT_EQ(waiting->to, u03);
+    EXPECT_EQ(waiting->provinces, (std::vector<uint32_t>{13}));
+
+    CDiplomacyWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    auto* peace = dynamic_cast<CPeaceDialog*>(OpenByMouse(*page, u02, 24));
+    ASSERT_NE(peace, nullptr) << "U00 sues U02 from the page";
+    delete page->action_dialog;
+    page->action_dialog = nullptr;
+
+    auto* against = dynamic_cast<CPeaceDialog*>(CreateDiplomaticActionDialog(24, u03));
+    ASSERT_NE(against, nullptr);
+    against->DrawAt(376, 104);
+    Choose(*against, true);
+    ASSERT_EQ(against->step, 1);
+    std::vector<uint32_t> listed = RowProvinces(*against->available_list);
+    const std::vector<uint32_t> chosen = RowProvinces(*against->selected_list);
+    listed.insert(listed.end(), chosen.begin(), chosen.end());
+    ASSERT_NE(GetCountry(u03)->GetCapitalId(), 13) << "Bulgaria is left out as the offer's, not as the capital";
+    ASSERT_TRUE(GetCountry(u03)->owned_provinces.Contains(13u));
+    std::vector<uint32_t> expected;
+    for (auto* n = GetCountry(u03)->owned_provinces.head; n; n = n->next)
+        if (int32_t(n->value) != GetCountry(u03)->GetCapitalId() && n->value != 13)
+            expected.push_back(n->value);
+    ASSERT_FALSE(expected.empty());
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected) << "neither the capital nor Bulgaria";
+    delete against;
+}
+
 }  // namespace
