@@ -11,6 +11,7 @@
 #include "core/CheatSwitches.h"
 #include "core/Format.h"
 #include "core/ModFolder.h"
+#include "core/Rounding.h"
 #include "core/StartupSettings.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -21,6 +22,7 @@
 #include "database/GlobalData.h"
 #include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
+#include "graphics/Screen.h"
 #include "map/Building.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
@@ -180,6 +182,57 @@ TEST_F(ProvinceWindowTest, TheDepotIconShowsStocksAboveZeroAndTheItemRowsArePlat
     Turns(1);
     ClickWith(plate->plate->x + 4, plate->plate->y + 4, false, false);
     EXPECT_EQ(4u, human->sidebar_page);
+}
+
+TEST_F(ProvinceWindowTest, TheRevoltRiskIsRecomputedWhenDrawnRedAboveZeroAndExplainedOverTheIcon)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    // Whether a pixel of the risk's colour stands where the figure is centred (164, 231).
+    const auto riskDrawnIn = [](uint16_t colour) {
+        for (int32_t y = 224; y < 240; ++y)
+            for (int32_t x = 140; x < 190; ++x)
+                if (CScreen::backBuffer->surface->PixelAt(x, y) == colour)
+                    return true;
+        return false;
+    };
+    const uint16_t red = RgbToPixel16(200, 0, 0);
+    const uint16_t white = RgbToPixel16(255, 255, 255);
+
+    const int32_t capital = human->GetEffectiveCapitalId();
+    CProvince* home = GetProvince(uint32_t(capital));
+    const float dissent = human->dissent;
+    human->dissent = 0.0f;
+    ASSERT_NE(ShowProvince(human, capital), nullptr);
+    Turns(1);
+    EXPECT_EQ(0, home->partisan_level) << "a calm core province";
+    EXPECT_TRUE(riskDrawnIn(white));
+    EXPECT_FALSE(riskDrawnIn(red));
+    human->dissent = dissent;
+
+    // Occupied land breeds unrest; the page recomputes it before it draws, so a stale figure goes.
+    CProvince* occupied = GetProvince(11);
+    ASSERT_NE(occupied->owner, occupied->controller);
+    CCountry* holder = occupied->controller;
+    const float holderDissent = holder->dissent;
+    holder->dissent = 40.0f;
+    const int32_t level = occupied->UpdateUnrest();
+    ASSERT_GT(level, 0);
+    CProvinceWindow* page = ShowProvince(human, 11);
+    ASSERT_NE(page, nullptr);
+    Turns(1);
+    occupied->partisan_level = 0;
+    page->Draw(0);
+    EXPECT_EQ(level, occupied->partisan_level);
+    EXPECT_TRUE(riskDrawnIn(red));
+    const char* tip = page->GetTooltipText1(page->partisan_icon->x + page->partisan_icon->GetWidth() / 2,
+                                            page->partisan_icon->y + page->partisan_icon->GetHeight() / 2);
+    ASSERT_NE(tip, nullptr);
+    char explained[512];
+    FormatText(explained, sizeof explained, TextDB.GetText("PARTISAN_EXPL"), occupied->unrest,
+               int32_t(RoundHalfEven(occupied->suppression)));
+    EXPECT_EQ(std::string(TextDB.GetText("HPROV_IRO_PARTISAN")) + "\n" + explained, tip);
+    holder->dissent = holderDissent;
 }
 
 TEST_F(ProvinceWindowTest, PicturesAreTheProvincesOwnBeforeTheTerrainsAndTheModsFirst)
