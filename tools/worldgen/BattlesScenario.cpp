@@ -10,6 +10,7 @@
 std::pair<std::string, std::string> BattleSampleContent();
 std::string ForcePoolSampleCountries();
 std::string ForcePoolSampleSunkShips();
+std::string DeploySampleCountries();
 
 bool WriteBattlesScenario()
 {
@@ -25,6 +26,7 @@ bool WriteBattlesScenario()
             ForcePoolSampleSunkShips() + "}\n";
     text += "include = \"scenarios\\world.inc\"\n";
     text += ForcePoolSampleCountries();
+    text += DeploySampleCountries();
     text += battles;
     return bmpwriter::Save("scenarios/sample_battles.kvg", std::vector<uint8_t>(text.begin(), text.end()));
 }
