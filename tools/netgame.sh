@@ -26,6 +26,7 @@
 # picks on the division details page, and the lone brigade the host's --input disbands from the pool.
 # NETGAME_VARIANT=research checks the project the client's --input starts and the doctrine the host's gives up.
 # NETGAME_VARIANT=province checks the building orders the players' --input give on their province pages.
+# NETGAME_VARIANT=deploy checks the army the client's --input forms of a pool division on the deploy page.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -435,6 +436,17 @@ if [ "${NETGAME_VARIANT:-}" = province ]; then
       fail "the $side's save lacks U01's ten forts in Denmark: $orders"
     grep -Eq "location = 1 .*type = infrastructure" <<<"$orders" ||
       fail "the $side's save lacks U00's infrastructure in Bavaria: $orders"
+  done
+fi
+# NETGAME_VARIANT=deploy: U00's 2nd Reserve Division (2902) left the pool for a new army in Bavaria (1).
+if [ "${NETGAME_VARIANT:-}" = deploy ]; then
+  for side in host client; do
+    awk '/^\ttag = / { u00 = ($0 == "\ttag = U00 ") } u00 && /^\tlandunit = \{ $/ { on = 1; at1 = 0 }
+         u00 && on && /^\t\tlocation = 1 $/ { at1 = 1 } u00 && on && /^\t\t\tid = \{ type = 4712 id = 2902 \} $/ && at1 { found = 1 }
+         /^\t\} $/ { on = 0 } END { exit !found }' "$work/$side/mp" ||
+      fail "the $side's save lacks U00's new army in Bavaria with the 2nd Reserve Division"
+    ! awk '/^\tlanddivision = \{ $/ { on = 1 } on && /id = 2902 \}/ { found = 1 } /^\t\} $/ { on = 0 } END { exit !found }' "$work/$side/mp" ||
+      fail "the $side's pool still holds the 2nd Reserve Division"
   done
 fi
 # The rising must have been released on both machines.

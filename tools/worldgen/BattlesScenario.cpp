@@ -13,6 +13,7 @@ std::string ForcePoolSampleSunkShips();
 std::string UpgradePathSampleCountries();
 std::string SeaBattleSampleCountries();
 std::string SeaBattleSampleCombats();
+std::string DeploySampleCountries();
 
 bool WriteBattlesScenario()
 {
@@ -30,6 +31,7 @@ bool WriteBattlesScenario()
     text += ForcePoolSampleCountries();
     text += UpgradePathSampleCountries();
     text += SeaBattleSampleCountries();
+    text += DeploySampleCountries();
     text += battles;
     text += SeaBattleSampleCombats();
     return bmpwriter::Save("scenarios/sample_battles.kvg", std::vector<uint8_t>(text.begin(), text.end()));

@@ -8,6 +8,7 @@
 #include "core/Point.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"
 #include "engine/InputEvent.h"
@@ -264,9 +265,10 @@ DeployGrouping CDeployWindow::GroupingFor(int32_t n, int32_t kind, bool shift, b
     else if (ctrl)
         g.size = 1;
     else
-        g.size = kind == kKindNaval ? GameConstants.mod.integer[10]
-                 : kind == kKindLand ? GameConstants.mod.integer[9]
-                                     : GameConstants.mod.integer[11];
+        // The file's own numbers: the constants keep no derived copy of these three.
+        g.size = MiscTruncate(kind == kKindNaval ? GlobalData.misc.mod[10]
+                              : kind == kKindLand ? GlobalData.misc.mod[9]
+                                                  : GlobalData.misc.mod[11]);
     // A size below 1 would make a unit per nothing: it counts as 1.
     g.size = std::max(1, g.size);
     if (kind == kKindAir)

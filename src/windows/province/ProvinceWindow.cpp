@@ -40,6 +40,7 @@
 #include "units/Unit.h"
 #include "windows/province/AdjacencyRow.h"
 #include "windows/province/BuildingOrders.h"
+#include "windows/units/DivisionPlates.h"
 #include "windows/units/UnitRow.h"
 
 namespace {
@@ -71,6 +72,12 @@ void ProvDrawVisualAt(CVisual* v, int32_t x, int32_t y)
 }
 
 bool ProvOver(CVisual* v, int32_t px, int32_t py) { return v && v->HitTestPixel(px, py); }
+
+bool ProvHasDepotStock(const CProvince& p)
+{
+    return p.supply_pool > 0.0f || p.metal_pool > 0.0f || p.oil_pool > 0.0f || p.rare_materials_pool > 0.0f ||
+           p.energy_pool > 0.0f;
+}
 
 float ProvSizeOf(const CProvince& p, int32_t type) { return p.buildings[type] ? p.buildings[type]->size : 0.0f; }
 float ProvCurrentOf(const CProvince& p, int32_t type)
@@ -327,7 +334,7 @@ void CProvinceWindow::RefillItemRows()
     if (CProvince* p = Shown())
         for (auto* n = p->developments.head; n; n = n->next)
             if (n->value)
-                item_list->AddTail(new CTextListItem(ProvPlain(), n->value->GetName(), 224, ProvWhite(), false, false));
+                item_list->AddTail(new CDevelopmentPlate(n->value));
     item_list->ScrollToTop();
 }
 
@@ -529,8 +536,11 @@ int32_t CProvinceWindow::Draw(int32_t argument)
     } else {
         ProvPark(points_icon);
     }
-    // The province records keep no resource depot: the icon stays off the page.
-    ProvPark(depot_icon);
+    // The five pools of a land province are its resource depot.
+    if (ProvHasDepotStock(*p))
+        ProvDrawVisualAt(depot_icon, 150, 150);
+    else
+        ProvPark(depot_icon);
     ProvDrawVisualAt(picture_overlay, 0, 104);
     adjacency_list->SetPosition(196, 110);
     adjacency_list->Draw(0);
@@ -556,6 +566,7 @@ int32_t CProvinceWindow::Draw(int32_t argument)
                                ProvSizeOf(*p, kBuildingInfrastructure) > ProvCurrentOf(*p, kBuildingInfrastructure) ? ProvRed()
                                                                                                         : ProvWhite());
     ProvDrawVisualAt(partisan_icon, 116, 226);
+    // The risk shown is the partisan level: the unrest that the garrisons leave, recomputed here.
     const int32_t risk = p->UpdateUnrest();
     std::snprintf(text, sizeof text, "%.1f%%", double(risk));
     if (bold)
@@ -697,6 +708,28 @@ const char* CProvinceWindow::GetTooltipText1(int32_t px, int32_t py)
     }
     if (ProvOver(beach_icon, px, py))
         return TextDB.GetText("BEACH_IRO");
+    if (ProvOver(depot_icon, px, py)) {
+        std::snprintf(ProvTooltipBuffer, sizeof ProvTooltipBuffer, "%s", TextDB.GetText("PROV_DEPOT"));
+        const struct {
+            const char* key;
+            float amount;
+        } stocks[5] = {{"RESOURCE_SUPPLY", p->supply_pool},
+                       {"RESOURCE_METAL", p->metal_pool},
+                       {"RESOURCE_OIL", p->oil_pool},
+                       {"RESOURCE_RARE_MATERIALS", p->rare_materials_pool},
+                       {"RESOURCE_ENERGY", p->energy_pool}};
+        bool first = true;
+        for (const auto& s : stocks) {
+            if (!(s.amount > 0.0f))
+                continue;
+            const size_t used = std::strlen(ProvTooltipBuffer);
+            // The title stands on its own line above the amounts.
+            std::snprintf(ProvTooltipBuffer + used, sizeof ProvTooltipBuffer - used, "%s%s: %.2f\n", first ? "\n" : "",
+                          TextDB.GetText(s.key), double(s.amount));
+            first = false;
+        }
+        return ProvTooltipBuffer;
+    }
     if (ProvOver(partisan_icon, px, py)) {
         const std::string partisans = p->GetPartisanText();
         std::snprintf(ProvTooltipBuffer, sizeof ProvTooltipBuffer, "%s\n%s", TextDB.GetText("HPROV_IRO_PARTISAN"),

@@ -17,6 +17,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "map/Province.h"
+#include "database/GlobalData.h"
 #include "map/WorldMap.h"
 #include "ui/Button.h"
 #include "units/Division.h"
@@ -60,7 +61,7 @@ class ProvincePagesTest : public qvtest::WindowsFixture {
 protected:
     void TearDown() override
     {
-        GameConstants.mod.integer[9] = saved_land_group;
+        GlobalData.misc.mod[9] = saved_land_group;
         WindowsFixture::TearDown();
     }
     CProvinceListWindow* OpenList(CHumanCountry* human)
@@ -112,7 +113,7 @@ protected:
                 sizes.insert(n->value->divisions.GetCount());
         return sizes;
     }
-    int32_t saved_land_group = GameConstants.mod.integer[9];
+    float saved_land_group = GlobalData.misc.mod[9];
 };
 
 TEST_F(ProvincePagesTest, TheListSortsByFoldedNameByCombatFirstAndByIndustryKeepingTheListOrder)
@@ -239,7 +240,7 @@ TEST_F(ProvincePagesTest, AMapClickGroupsThePickedDivisionsIntoNewArmies)
 {
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
-    GameConstants.mod.integer[9] = 3;
+    GlobalData.misc.mod[9] = 3;
     // An own province without units that the divisions may go to, on screen.
     int32_t target = 0;
     CPoint at{};
@@ -289,6 +290,63 @@ TEST_F(ProvincePagesTest, AMapClickGroupsThePickedDivisionsIntoNewArmies)
     }
 }
 
+TEST_F(ProvincePagesTest, TheBattleSamplesSevenPoolDivisionsGroupByItsLandGroupSize)
+{
+    CHumanCountry* human = StartSampleAs("U01", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    EXPECT_EQ(3.0f, GlobalData.misc.mod[9]) << "the sample's land group size";
+    EXPECT_EQ(2.0f, GlobalData.misc.mod[10]);
+    EXPECT_EQ(2.0f, GlobalData.misc.mod[11]);
+    int32_t waiting = 0;
+    for (auto* n = human->division_pool.head; n; n = n->next)
+        if (!n->removed && n->value && n->value->type == 0 && !n->value->IsStandAloneBrigade()) {
+            human->GetSelectionList()->AddTail(n->value->GetId());
+            ++waiting;
+        }
+    ASSERT_EQ(7, waiting) << "seven infantry divisions wait in U01's pool";
+    const DeployGrouping g = CDeployWindow::GroupingFor(waiting, 0, false, false);
+    EXPECT_STREQ("DEPLOY_MULTIPLE_UNITS_2", g.key);
+    EXPECT_EQ(std::vector<int32_t>({2, 3, 1}), std::vector<int32_t>(g.args, g.args + g.argCount));
+    human->ShowSidebarWindow(19);
+    Turns(1);
+    ASSERT_EQ(19u, human->sidebar_page);
+    // The capital takes the click well inside its border and away from its centre, where the
+    // counters of U01's units stand.
+    const int32_t target = human->GetEffectiveCapitalId();
+    ASSERT_TRUE(CDeployWindow::AdmitsProvince(human, target));
+    CPoint centre{}, at{};
+    ASSERT_TRUE(ScreenPointOf(target, &centre));
+    const CProvince* p = GetProvince(uint32_t(target));
+    const auto inside = [&](int32_t mx, int32_t my) {
+        for (const CPoint d : {CPoint{0, 0}, CPoint{4, 0}, CPoint{-4, 0}, CPoint{0, 4}, CPoint{0, -4}})
+            if (GetProvinceIdAt(mx + d.x, my + d.y) != target)
+                return false;
+        return true;
+    };
+    int32_t best = 0;
+    for (int32_t dy = -80; dy <= 80; dy += 4)
+        for (int32_t dx = -80; dx <= 80; dx += 4) {
+            const int32_t mx = p->center_position[0] + dx, my = p->center_position[1] + dy;
+            CPoint s{};
+            if (!inside(mx, my) || !MapToScreenPosition(mx, my, &s) || !OnTheOpenMap(s.x, s.y))
+                continue;
+            const int32_t far = (s.x - centre.x) * (s.x - centre.x) + (s.y - centre.y) * (s.y - centre.y);
+            if (far > best) {
+                best = far;
+                at = s;
+            }
+        }
+    ASSERT_GE(best, 30 * 30) << "no point of the capital clear of its counters";
+    const std::multiset<int32_t> before = ArmiesIn(human, target);
+    ClickWith(at.x, at.y, false, false);
+    Turns(2);
+    std::multiset<int32_t> made = ArmiesIn(human, target);
+    for (int32_t size : before)
+        if (made.count(size))
+            made.erase(made.find(size));
+    EXPECT_EQ((std::multiset<int32_t>{3, 3, 1}), made);
+}
+
 TEST_F(ProvincePagesTest, FramesOfTheListInTwoSortsTheSeaZoneAndTheDeployGrouping)
 {
     CHumanCountry* human = StartSampleAs("U00");
@@ -303,7 +361,7 @@ TEST_F(ProvincePagesTest, FramesOfTheListInTwoSortsTheSeaZoneAndTheDeployGroupin
     Turns(1);
     ExpectWindowFrame("windows-province-list-industry.png");
 
-    GameConstants.mod.integer[9] = 3;
+    GlobalData.misc.mod[9] = 3;
     PickPoolDivisions(human, 7);
     human->ShowSidebarWindow(19);
     MoveMouseTo(120, 600);
@@ -322,7 +380,7 @@ TEST_F(ProvincePagesTest, TheDeployOrdersAreRefusedFromAnotherCountrysPlayer)
 {
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
-    GameConstants.mod.integer[9] = 3;
+    GlobalData.misc.mod[9] = 3;
     PickPoolDivisions(human, 2);
     human->ShowSidebarWindow(19);
     Turns(1);

@@ -3,6 +3,7 @@
 // picture, the foreign panel, and the neighbour rows on both pages that use them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/CheatSwitches.h"
 #include "core/Format.h"
 #include "core/ModFolder.h"
+#include "core/Rounding.h"
 #include "core/StartupSettings.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -20,6 +22,7 @@
 #include "database/GlobalData.h"
 #include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
+#include "graphics/Screen.h"
 #include "map/Building.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
@@ -28,6 +31,7 @@
 #include "windows/WindowsFixture.h"
 #include "windows/province/AdjacencyRow.h"
 #include "windows/province/ProvinceWindow.h"
+#include "windows/units/DivisionPlates.h"
 
 namespace {
 
@@ -138,6 +142,97 @@ TEST_F(ProvinceWindowTest, TooltipsOfEmptyCellsSupplyAndShields)
                                                page->owner_shield->y + page->owner_shield->GetHeight() / 2);
     ASSERT_NE(shield, nullptr);
     EXPECT_STREQ(owned, shield);
+}
+
+TEST_F(ProvinceWindowTest, TheDepotIconShowsStocksAboveZeroAndTheItemRowsArePlates)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    const int32_t capital = human->GetEffectiveCapitalId();
+    CProvince* p = GetProvince(uint32_t(capital));
+    p->supply_pool = p->metal_pool = p->oil_pool = p->rare_materials_pool = p->energy_pool = 0.0f;
+    CProvinceWindow* page = ShowProvince(human, capital);
+    ASSERT_NE(page, nullptr);
+    Turns(1);
+    EXPECT_EQ(-1000, page->depot_icon->x) << "all five at 0: no depot";
+    p->supply_pool = 12.5f;
+    p->oil_pool = 3.0f;
+    p->metal_pool = -1.0f;
+    Turns(1);
+    ASSERT_EQ(150, page->depot_icon->x);
+    EXPECT_EQ(150, page->depot_icon->y);
+    const int32_t cx = page->depot_icon->x + page->depot_icon->GetWidth() / 2;
+    const int32_t cy = page->depot_icon->y + page->depot_icon->GetHeight() / 2;
+    const char* text = page->GetTooltipText1(cx, cy);
+    ASSERT_NE(text, nullptr);
+    char expected[512];
+    std::snprintf(expected, sizeof expected, "%s\n%s: 12.50\n%s: 3.00\n", TextDB.GetText("PROV_DEPOT"),
+                  TextDB.GetText("RESOURCE_SUPPLY"), TextDB.GetText("RESOURCE_OIL"));
+    EXPECT_STREQ(expected, text) << "supplies before oil, the negative metal left out";
+
+    // The province's building orders are plates that keep the order's id and ignore clicks here.
+    p = GetProvince(2);
+    ASSERT_GT(p->developments.GetCount(), 0) << "the sample orders industry in province 2";
+    page = ShowProvince(human, 2);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(p->developments.GetCount(), page->item_list->GetCount());
+    auto* plate = dynamic_cast<CDevelopmentPlate*>(page->item_list->head->value);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(p->developments.head->value->GetId(), plate->order_id);
+    Turns(1);
+    ClickWith(plate->plate->x + 4, plate->plate->y + 4, false, false);
+    EXPECT_EQ(4u, human->sidebar_page);
+}
+
+TEST_F(ProvinceWindowTest, TheRevoltRiskIsRecomputedWhenDrawnRedAboveZeroAndExplainedOverTheIcon)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    // Whether a pixel of the risk's colour stands where the figure is centred (164, 231).
+    const auto riskDrawnIn = [](uint16_t colour) {
+        for (int32_t y = 224; y < 240; ++y)
+            for (int32_t x = 140; x < 190; ++x)
+                if (CScreen::backBuffer->surface->PixelAt(x, y) == colour)
+                    return true;
+        return false;
+    };
+    const uint16_t red = RgbToPixel16(200, 0, 0);
+    const uint16_t white = RgbToPixel16(255, 255, 255);
+
+    const int32_t capital = human->GetEffectiveCapitalId();
+    CProvince* home = GetProvince(uint32_t(capital));
+    const float dissent = human->dissent;
+    human->dissent = 0.0f;
+    ASSERT_NE(ShowProvince(human, capital), nullptr);
+    Turns(1);
+    EXPECT_EQ(0, home->partisan_level) << "a calm core province";
+    EXPECT_TRUE(riskDrawnIn(white));
+    EXPECT_FALSE(riskDrawnIn(red));
+    human->dissent = dissent;
+
+    // Occupied land breeds unrest; the page recomputes it before it draws, so a stale figure goes.
+    CProvince* occupied = GetProvince(11);
+    ASSERT_NE(occupied->owner, occupied->controller);
+    CCountry* holder = occupied->controller;
+    const float holderDissent = holder->dissent;
+    holder->dissent = 40.0f;
+    const int32_t level = occupied->UpdateUnrest();
+    ASSERT_GT(level, 0);
+    CProvinceWindow* page = ShowProvince(human, 11);
+    ASSERT_NE(page, nullptr);
+    Turns(1);
+    occupied->partisan_level = 0;
+    page->Draw(0);
+    EXPECT_EQ(level, occupied->partisan_level);
+    EXPECT_TRUE(riskDrawnIn(red));
+    const char* tip = page->GetTooltipText1(page->partisan_icon->x + page->partisan_icon->GetWidth() / 2,
+                                            page->partisan_icon->y + page->partisan_icon->GetHeight() / 2);
+    ASSERT_NE(tip, nullptr);
+    char explained[512];
+    FormatText(explained, sizeof explained, TextDB.GetText("PARTISAN_EXPL"), occupied->unrest,
+               int32_t(RoundHalfEven(occupied->suppression)));
+    EXPECT_EQ(std::string(TextDB.GetText("HPROV_IRO_PARTISAN")) + "\n" + explained, tip);
+    holder->dissent = holderDissent;
 }
 
 TEST_F(ProvinceWindowTest, PicturesAreTheProvincesOwnBeforeTheTerrainsAndTheModsFirst)

@@ -2,12 +2,14 @@
 // on the deploy page makes of several divisions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/Format.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "map/Province.h"
 #include "support/SampleTexts.h"
@@ -100,7 +102,13 @@ TEST_F(StraitsTest, OtherSeaZonesAndSmallerMapsHaveNoStrait)
 
 class DeployGroupingTest : public ::testing::Test {
 protected:
-    void TearDown() override { GameConstants = CGameConstants(); }
+    void SetUp() override { std::copy(GlobalData.misc.mod + 9, GlobalData.misc.mod + 12, saved_groups); }
+    void TearDown() override
+    {
+        GameConstants = CGameConstants();
+        std::copy(saved_groups, saved_groups + 3, GlobalData.misc.mod + 9);
+    }
+    float saved_groups[3] = {};
 };
 
 TEST_F(DeployGroupingTest, TheHeadAndTheGroupSizeFollowTheKeysAndTheLimits)
@@ -129,9 +137,9 @@ TEST_F(DeployGroupingTest, TheHeadAndTheGroupSizeFollowTheKeysAndTheLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + "/" + std::to_string(c.configured) + " kind " + std::to_string(c.kind) +
                      (c.shift ? " shift" : "") + (c.ctrl ? " ctrl" : ""));
-        GameConstants.mod.integer[9] = c.kind == land ? c.configured : 99;
-        GameConstants.mod.integer[10] = c.kind == naval ? c.configured : 99;
-        GameConstants.mod.integer[11] = c.kind == air ? c.configured : 99;
+        GlobalData.misc.mod[9] = c.kind == land ? c.configured : 99;
+        GlobalData.misc.mod[10] = c.kind == naval ? c.configured : 99;
+        GlobalData.misc.mod[11] = c.kind == air ? c.configured : 99;
         GameConstants.combat.integer[57] = c.airLimit;
         const DeployGrouping g = CDeployWindow::GroupingFor(c.n, c.kind, c.shift, c.ctrl);
         EXPECT_EQ(g.size, c.size);
