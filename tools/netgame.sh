@@ -27,6 +27,9 @@
 # NETGAME_VARIANT=research checks the project the client's --input starts and the doctrine the host's gives up.
 # NETGAME_VARIANT=province checks the building orders the players' --input give on their province pages.
 # NETGAME_VARIANT=deploy checks the army the client's --input forms of a pool division on the deploy page.
+# NETGAME_VARIANT=production checks the orders the players' --input give on page 15 and in its
+# convoys and automation windows (the host leads U01, the client U00, whose ports and ships the
+# convoy orders need).
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -143,6 +146,11 @@ if [ "${NETGAME_VARIANT:-}" = war ]; then
     sed 's/include = "scenarios\\world.inc"/include = "scenarios\\war.inc"/' "$dir/sample.kvg" >"$dir/war.kvg"
   done
   NETGAME_MONTHLY=1
+fi
+# NETGAME_VARIANT=production: the client leads U00, which has ports, convoys and ships; the host U01.
+if [ "${NETGAME_VARIANT:-}" = production ]; then
+  host_country=${NETGAME_HOST_COUNTRY:-U01}
+  client_country=${NETGAME_CLIENT_COUNTRY:-U00}
 fi
 # NETGAME_VARIANT=end plays the short sample (scenarios\sample_short.kvg) to its end date: the host
 # leads U02 of the Allies, whose Bohemia outweighs the others' victory points, the client U00 of the
@@ -447,6 +455,27 @@ if [ "${NETGAME_VARIANT:-}" = deploy ]; then
       fail "the $side's save lacks U00's new army in Bavaria with the 2nd Reserve Division"
     ! awk '/^\tlanddivision = \{ $/ { on = 1 } on && /id = 2902 \}/ { found = 1 } /^\t\} $/ { on = 0 } END { exit !found }' "$work/$side/mp" ||
       fail "the $side's pool still holds the 2nd Reserve Division"
+  done
+fi
+# NETGAME_VARIANT=production: the client's U00 ordered three runs of its infantry (three new items
+# of one division each, beside the sample's two), raised its production share above the sample's
+# 0.05, put two more transports into its supply convoy (8, now 10), created a resource convoy from
+# Albania (12) to the capital's port (3) and stockpiles oil (0) beside money (5); the host's U01
+# ordered two items and cancelled one. All of it in both saves.
+if [ "${NETGAME_VARIANT:-}" = production ]; then
+  country() { awk -v want="	tag = $1 " '/^\ttag = / { inside = ($0 == want) } inside' "$2"; }
+  for side in host client; do
+    u00=$(country U00 "$work/$side/mp")
+    [ "$(grep -c "^	division_development = { $" <<<"$u00")" -eq 4 ] ||
+      fail "the $side's U00 lacks the three runs of infantry: $(grep -c "^	division_development = { $" <<<"$u00") division items"
+    grep -Eq "^	production = 0\.0(5[0-9]*[1-9]|[6-9])" <<<"$u00" || fail "the $side's U00 kept its production share: $(grep "^	production = " <<<"$u00")"
+    grep -A2 "^		id = { type = 9423 id = 1 } $" <<<"$u00" | grep -q "^		transports = 10 $" ||
+      fail "the $side's supply convoy lacks its two new transports"
+    grep -q "^	convoy = { id = { type = 4712 id = [0-9]* } path = { 12 19 16 3 } } $" <<<"$u00" ||
+      fail "the $side's U00 lacks the resource convoy from Albania"
+    grep -q "^	stockpile = { 0 5 } $" <<<"$u00" || fail "the $side's U00 does not stockpile oil: $(grep "^	stockpile = " <<<"$u00")"
+    u01=$(country U01 "$work/$side/mp")
+    [ "$(grep -c "^	division_development = { $" <<<"$u01")" -eq 1 ] || fail "the $side's U01 did not keep one of its two items"
   done
 fi
 # The rising must have been released on both machines.

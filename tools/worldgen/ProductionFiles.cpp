@@ -123,9 +123,11 @@ bool WriteProductionPictures()
     return ok;
 }
 
+std::vector<std::pair<const char*, const char*>> ProductionMoreTextRows();
+
 std::vector<std::pair<const char*, const char*>> ProductionTextRows()
 {
-    return {
+    std::vector<std::pair<const char*, const char*>> rows = {
         {"PRODIW_DIV", "Land divisions"},
         {"PRODIW_AIR", "Air wings"},
         {"PRODIW_NAV", "Naval units"},
@@ -255,4 +257,7 @@ std::vector<std::pair<const char*, const char*>> ProductionTextRows()
         {"COV_EDIT_RES", "%.1f %s shipped of %.1f %s"},
         {"NUM_CONV", "%d ships, %d in convoys, %d being built"},
     };
+    for (const auto& row : ProductionMoreTextRows())
+        rows.push_back(row);
+    return rows;
 }

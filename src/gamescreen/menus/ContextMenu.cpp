@@ -9,6 +9,7 @@
 #include "database/ConvoyCosts.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
+#include "country/diplomacy/Treaty.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -411,10 +412,21 @@ void CHumanCountry::ExecuteMenuCommand(int32_t command, int32_t value)
         if (province)
             SendBuildingOrder(command - 16, uint32_t(context_province), 1);
         break;
-    case 27:
-        if (province && province->owner)
+    case 27: {
+        // The production page's menu names the agreement itself: its other country is the target.
+        const CTreaty* treaty = nullptr;
+        for (auto* n = GlobalData.treaties.head; n && !context_unit_id.IsNull(); n = n->next)
+            if (n->value && n->value->GetId() == context_unit_id)
+                treaty = n->value;
+        if (treaty) {
+            const uint32_t other =
+                treaty->GetFirstCountry() == GetIndex() ? treaty->GetSecondCountry() : treaty->GetFirstCountry();
+            SendDiplomaticAction(22, 0, other, 0, 0, treaty->GetId());
+        } else if (province && province->owner) {
             SendDiplomaticAction(22, 0, province->owner->GetIndex(), 0, 0, kNullId);
+        }
         break;
+    }
     case 28:
     case 29:
         QueueEvent(new CKVEvent26(_CKVEVT_MERGE_TRADE_, GetId()));

@@ -30,6 +30,7 @@
 #include "ui/InputState.h"
 #include "ui/TextButton.h"
 #include "units/Development.h"
+#include "windows/units/ProvinceGroupRows.h"
 
 CConvoyHandOver ConvoyHandOver;
 
@@ -365,14 +366,21 @@ const char* CConvoyRow::GetTooltipText1(int32_t px, int32_t py)
 
 // --- A port row ---
 
+CPortRow::CPortRow(uint32_t province) : port(province), row(CProvinceGroupRow::MakeFull(int32_t(province))) {}
+
+CPortRow::~CPortRow() { delete row; }
+
+int32_t CPortRow::HandleEvent(CKVEvent* event)
+{
+    row->SetPosition(x, y);
+    row->HandleEvent(event);
+    return 0;
+}
+
 int32_t CPortRow::Draw(int32_t argument)
 {
-    (void)argument;
-    CBitmapFont* font = CFontRegistry::GetFont(CwkFont);
-    if (!font)
-        return 0;
-    const uint16_t colour = highlighted ? RgbToPixel16(255, 255, 255) : RgbToPixel16(208, 232, 248);
-    font->DrawText(CwName(GetProvince(port)), x + 4, y + 4, CScreen::backBuffer, colour);
+    row->SetPosition(x, y);
+    row->Draw(argument);
     return 0;
 }
 
@@ -543,6 +551,9 @@ CConvoyEditWindow::CConvoyEditWindow() : CVisual("gfx\\interface\\bg_convoysedit
             if (on[k])
                 cargo_boxes[k]->SetDown();
     }
+    const CConvoy* ends = GetConvoy();
+    start_row = CProvinceGroupRow::MakeFull(ends && ends->GetFromProvince() ? int32_t(ends->GetFromProvince()->GetId().id) : 0);
+    end_row = CProvinceGroupRow::MakeFull(ends && ends->GetToProvince() ? int32_t(ends->GetToProvince()->GetId().id) : 0);
     delete_button = CwTextButton("CONVOY_DELETE", 0);
     close_button = CwTextButton("CLOSE", 120);
 }
@@ -553,6 +564,8 @@ CConvoyEditWindow::~CConvoyEditWindow()
         delete b;
     delete delete_button;
     delete close_button;
+    delete start_row;
+    delete end_row;
 }
 
 CConvoy* CConvoyEditWindow::GetConvoy() const { return CwFind(convoy); }
@@ -643,9 +656,10 @@ int32_t CConvoyEditWindow::Draw(int32_t argument)
     ships.add_escorts->DrawAt(x + 302, y + 60);
     std::snprintf(line, sizeof line, "%d", c->escorts);
     font->DrawTextCenteredAlt(line, x + 268, y + 60, back, white);
-    // The two ends by name, where the province rows will stand.
-    font->DrawText(CwName(c->GetFromProvince()), x + 24, y + 88, back, white);
-    font->DrawText(CwName(c->GetToProvince()), x + 120, y + 128, back, white);
+    start_row->SetPosition(x + 24, y + 88);
+    start_row->Draw(0);
+    end_row->SetPosition(x + 120, y + 128);
+    end_row->Draw(0);
     std::vector<int32_t> areas;
     for (auto* n = c->path.head; n; n = n->next)
         if (const CProvince* p = GetProvince(uint32_t(n->value)))

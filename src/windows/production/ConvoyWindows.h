@@ -14,6 +14,7 @@ class CConvoyEditWindow;
 class CConvoyEndpointDialog;
 class CConvoysWindow;
 class CCountry;
+class CProvinceGroupRow;
 class CTextButton;
 
 /** What carries a convoy from one convoy window to the next: the convoy the next edit window is
@@ -82,17 +83,23 @@ public:
     CConvoysWindow* window;
 };
 
-/** A port of the end-point dialog; the row of its province's name. */
+/** A port of the end-point dialog: the full province row of its province, which it draws and
+ *  offers each event, with the port the dialog reads once the row is chosen. */
 class CPortRow : public CListItem {
 public:
-    explicit CPortRow(uint32_t province) : port(province) {}
-    int32_t HandleEvent(CKVEvent* event) override { return (void)event, 0; }
+    explicit CPortRow(uint32_t province);
+    ~CPortRow() override;
+    CPortRow(const CPortRow&) = delete;
+    CPortRow& operator=(const CPortRow&) = delete;
+    /** The province row's plate gets the event; the list box alone selects the row. */
+    int32_t HandleEvent(CKVEvent* event) override;
     int32_t Draw(int32_t argument) override;
     int32_t GetHeight() const override { return 24; }
     int32_t GetWidth() const override { return 224; }
     const char* GetTooltipText1(int32_t px, int32_t py) override;
 
     uint32_t port;
+    CProvinceGroupRow* row = nullptr;
 };
 
 class CConvoyEndpointDialog : public CVisual {
@@ -139,6 +146,9 @@ public:
     CTextButton* close_button = nullptr;
     float shipped[5] = {};
     float available[5] = {};
+    /** The full rows of the two ends, drawn only: they are never offered events. */
+    CProvinceGroupRow* start_row = nullptr;
+    CProvinceGroupRow* end_row = nullptr;
 };
 
 class CConvoysWindow : public CVisual {

@@ -22,9 +22,11 @@
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
 #include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
 #include "engine/InputEvent.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/menus/PopupMenu.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Palette.h"
 #include "graphics/Screen.h"
@@ -1259,6 +1261,22 @@ void CProductionWindow::DrawBuildingPanel()
     close_button->Draw(0);
 }
 
+float CProductionWindow::SuppliesNeedIC() const
+{
+    if (!owner)
+        return 0.0f;
+    const CCountry& k = *owner;
+    // The day's need less what comes in without IC: trade, the off-map offer, puppets and their convoys.
+    const float need = StartupPeriodFlag ? k.GetSuppliesExpenseForecast() : k.GetDailySupplyNeed();
+    const float gap = need - k.GetLine(CCountry::kLineTradeIn, kResourceSupplies) -
+                      k.free_resources.GetResource(kResourceSupplies) -
+                      k.GetLine(CCountry::kLineFromPuppets, kResourceSupplies) -
+                      k.GetLine(CCountry::kLineConvoyedFromPuppets, kResourceSupplies) +
+                      k.GetLine(CCountry::kLineTradeOut, kResourceSupplies);
+    const float perIC = std::max(owner->GetSuppliesFromIC(1.0f, false), 1.0f);
+    return float(owner->GetIC()) * std::max(0.0f, gap) / perIC;
+}
+
 void CProductionWindow::DrawBudgetPanel()
 {
     CBitmapFont* font = CFontRegistry::GetFont(PwkFont);
@@ -1268,7 +1286,8 @@ void CProductionWindow::DrawBudgetPanel()
     CImage* back = CScreen::backBuffer;
     const int32_t x0 = RightColumnX();
     const float ic = float(owner->GetIC());
-    const float needs[5] = {owner->GetConsumerGoodsDemand() * ic, queue_daily_ic, 0.0f, 0.0f, 0.0f};
+    const float needs[5] = {owner->GetConsumerGoodsDemand() * ic, queue_daily_ic, SuppliesNeedIC(),
+                            owner->reinforce_ic_need, owner->upgrade_ic_need};
     auto_sliders_button->SetPosition(x0, 446);
     auto_sliders_button->Draw(0);
     for (int32_t i = 0; i < kSliders; ++i) {
@@ -1409,33 +1428,171 @@ const char* CProductionWindow::GetSliderText(int32_t i)
         return buffer;
     const float s = sliders[i]->value * 0.001f;
     const float ic = float(owner->GetIC());
+    const CCountry& k = *owner;
+    const float textSwitch = GameConstants.trade.value[19];
+    // The share of a need met at s, in percent; a need of nothing is met whole.
+    auto percent = [&](float need) { return need > 0.0f ? double(100.0f * ic * s / need) : 100.0; };
     switch (i) {
-    case 1: {
-        const float queue = owner->GetProductionQueueIC();
-        FormatText(buffer, sizeof buffer, TextDB.GetText("DEL_SLIDER_PRODUCTION"),
-                   queue > 0.0f ? double(100.0f * ic * s / queue) : 100.0);
+    case 0: {
+        const float goods = k.GetConsumerGoodsOutput(s);
+        const float spies = k.GetSpyUpkeep();
+        const float fixed = k.GetDailyExpense(kResourceMoney) - k.GetLine(CCountry::kLineTradeOut, kResourceMoney) -
+                            k.GetLine(CCountry::kLineConvoyOut, kResourceMoney) - spies;
+        const float traded = k.GetLine(CCountry::kLineTradeIn, kResourceMoney) -
+                             k.GetLine(CCountry::kLineTradeOut, kResourceMoney);
+        const float dissent = k.GetDissentChangeForShare(s);
+        const float balance = goods - fixed - spies + traded;
+        if (textSwitch > 1.0f) {
+            const float puppets = k.GetLine(CCountry::kLineFromPuppets, kResourceMoney);
+            FormatText(buffer, sizeof buffer, TextDB.GetText("DEL_SLIDER_CONSUMER3"), double(balance + puppets),
+                       double(goods), double(-fixed), double(-spies), double(traded), double(puppets), double(dissent));
+        } else {
+            FormatText(buffer, sizeof buffer, TextDB.GetText("DEL_SLIDER_CONSUMER"), double(balance), double(goods),
+                       double(-fixed), double(-spies), double(traded), double(dissent));
+        }
         break;
     }
+    case 1:
+        FormatText(buffer, sizeof buffer, TextDB.GetText("DEL_SLIDER_PRODUCTION"),
+                   percent(owner->GetProductionQueueIC()));
+        break;
+    case 2: {
+        const float made = owner->GetSuppliesFromIC(s, false);
+        const float in = k.GetLine(CCountry::kLineTradeIn, kResourceSupplies);
+        const float out = k.GetLine(CCountry::kLineTradeOut, kResourceSupplies);
+        const float need = k.GetDailySupplyNeed();
+        if (textSwitch > 0.0f) {
+            const float shown = StartupPeriodFlag ? k.GetSuppliesExpenseForecast() : need - out;
+            FormatText(buffer, sizeof buffer, TextDB.GetText("DEL_SLIDER_SUPPLIES3"), double(made), double(shown),
+                       double(in), double(out), double(k.GetLine(CCountry::kLineFromPuppets, kResourceSupplies)),
+                       double(k.GetLine(CCountry::kLineConvoyedFromPuppets, kResourceSupplies)));
+        } else {
+            FormatText(buffer, sizeof buffer, TextDB.GetText("DEL_SLIDER_SUPPLIES2"), double(made), double(need - out),
+                       double(in), double(out));
+        }
+        break;
+    }
+    case 3:
+        FormatText(buffer, sizeof buffer, TextDB.GetText("DEL_SLIDER_REINFORCEMENT"), percent(k.reinforce_ic_need),
+                   double(k.reinforce_manpower_need));
+        break;
     default:
-        FormatText(buffer, sizeof buffer, "%s", TextDB.GetText(PwkSliderLabels[i]));
+        FormatText(buffer, sizeof buffer, TextDB.GetText("DEL_SLIDER_UPGRADE"), percent(k.upgrade_ic_need),
+                   k.upgrade_divisions, k.upgrade_brigades);
         break;
     }
     return buffer;
 }
 
+int32_t CProductionWindow::OnRightClick(int32_t px, int32_t py)
+{
+    if (convoys_window || automation_window || !owner || !trade_list->ContainsPoint(px, py))
+        return 0;
+    CTradeAgreementRow* row = nullptr;
+    for (auto* n = trade_list->head; n && !row; n = n->next)
+        if (n->value->y >= trade_list->y && n->value->y < trade_list->y + trade_list->height &&
+            n->value->ContainsPoint(px, py))
+            row = dynamic_cast<CTradeAgreementRow*>(n->value);
+    const CTreaty* treaty = row ? row->GetTreaty() : nullptr;
+    if (!treaty)
+        return 0;
+    const uint32_t me = owner->GetIndex();
+    const uint32_t other = treaty->GetFirstCountry() == me ? treaty->GetSecondCountry() : treaty->GetFirstCountry();
+    auto* menu = new CPopupMenuList();
+    const CGameDate* now = GetCurrentGameDate();
+    if (now && IsCancellableTradeAgreement(*treaty, me, other, *now))
+        menu->AddItem(27, TextDB.GetText("RCDM_CANCEL_TRADE_AGREEMENT"),
+                      owner->CanPerformDiploAction(22, 0, other, treaty->GetId()), 0);
+    static char merge[256];
+    const CCountry* partner = GetCountry(other);
+    FormatText(merge, sizeof merge, TextDB.GetText("RCDM_MERGE_TRADE_AGREEMENT"), partner ? partner->GetName() : "");
+    menu->AddItem(28, merge, true, 0);
+    menu->AddItem(29, TextDB.GetText("RCDM_MERGE_TRADE_AGREEMENT_ALL"), true, 0);
+    owner->ShowContextMenu(menu, 0, treaty->GetId());
+    return 1;
+}
+
+bool CProductionWindow::OverRuledPlate(int32_t px, int32_t py)
+{
+    const int32_t rule = PwProvinceBuildingRule();
+    if ((rule != 1 && rule != 2) || !owner)
+        return false;
+    CButton* plates[8] = {medium_plates[2], medium_plates[1], small_plates[0], small_plates[1],
+                          small_plates[2],  small_plates[3],  small_plates[5], small_plates[4]};
+    for (int32_t i = 0; i < 8; ++i) {
+        const int32_t b = PwkBuildingCategories[i].building;
+        const bool ruled = b == 9 || b == 10 || b == 7 || b == 6 || (rule == 2 && (b == 8 || b == 4));
+        if (ruled && owner->CanBuildBuilding(b, 0) && plates[i]->HitTestPixel(px, py))
+            return true;
+    }
+    return false;
+}
+
+const char* CProductionWindow::GetUnitPanelTooltip(int32_t px, int32_t py, bool longText)
+{
+    static char buffer[768];
+    buffer[0] = 0;
+    if (queue_panel || building_panel || !owner)
+        return nullptr;
+    // A type's name block: "type\nmodel (short-number)"; a name the database lacks stays empty.
+    auto named = [](const char* text) { return text ? text : ""; };
+    auto nameBlock = [this, named](bool brigade, int32_t type, int32_t modelIndex) {
+        if (brigade)
+            FormatText(buffer, sizeof buffer, "%s\n%s (%s-%d)", named(GetBrigadeTypeName(type)),
+                       named(owner->GetBrigadeModelName(uint32_t(type), int16_t(modelIndex))),
+                       named(GetBrigadeTypeShortName(type)), modelIndex + 1);
+        else
+            FormatText(buffer, sizeof buffer, "%s\n%s (%s-%d)", named(GetDivisionTypeName(type)),
+                       named(owner->GetDivisionModelName(uint32_t(type), int16_t(modelIndex))),
+                       named(GetDivisionTypeShortName(type)), modelIndex + 1);
+        return buffer;
+    };
+    if (unit_category != 3)
+        for (int32_t t = 1; t < kBrigadeSlots && t < BrigadeTypeCount; ++t) {
+            const bool overBox = brigade_boxes[t] && brigade_boxes[t]->HitTestPixel(px, py);
+            const bool overIcon = brigade_icons[t] && brigade_icons[t]->HitTestPixel(px, py);
+            if (!overBox && !overIcon)
+                continue;
+            if (longText)
+                return overBox ? GetBrigadeTypeDesc(t) : nullptr;
+            return nameBlock(true, t, owner->GetLatestBrigadeModel(uint32_t(t)));
+        }
+    if (!model_picture->HitTestRect(px, py) || !model_list->selected)
+        return nullptr;
+    const auto* row = static_cast<const CModelRow*>(model_list->selected);
+    if (longText)
+        return row->brigade ? GetBrigadeTypeDesc(row->type) : GetDivisionTypeDesc(row->type);
+    return nameBlock(row->brigade != 0, row->type, row->model);
+}
+
 const char* CProductionWindow::GetTooltipText1(int32_t px, int32_t py)
 {
-    if (automation_window && automation_window->HitTestPixel(px, py))
-        return automation_window->GetTooltipText(px, py);
+    if (OverRuledPlate(px, py))
+        return TextDB.GetText("RULES_PROV_BUILD_DISABLED_IRO");
     if (convoys_window && convoys_window->HitTestPixel(px, py))
         return convoys_window->GetTooltipText(px, py);
-    if (!PwProductionAllowed() && !convoy_list->ContainsPoint(px, py))
-        return TextDB.GetText("RULES_PRO_DISABLED_IRO");
+    if (automation_window && automation_window->HitTestPixel(px, py))
+        return automation_window->GetTooltipText(px, py);
     if (convoys_button->HitTestPixel(px, py)) {
+        // The ships the country gets each day from off the map; nothing when it gets none.
         static char buffer[256];
         buffer[0] = 0;
+        const float offMap[2] = {owner ? owner->daily_transports_increment : 0.0f,
+                                 owner ? owner->daily_escorts_increment : 0.0f};
+        static const char* const kKeys[2] = {"CIW_TRANSPORTS", "CIW_ESCORTS"};
+        for (int32_t i = 0; i < 2; ++i) {
+            if (offMap[i] == 0.0f)
+                continue;
+            char figure[96];
+            FormatText(figure, sizeof figure, TextDB.GetText("RES_OFFMAP"), double(offMap[i]));
+            const size_t used = std::strlen(buffer);
+            FormatText(buffer + used, sizeof buffer - used, "%s %s\n", TextDB.GetText(kKeys[i]), figure);
+        }
         return buffer;
     }
+    if (!PwProductionAllowed())
+        return convoy_list->ContainsPoint(px, py) ? convoy_list->GetTooltipText1(px, py)
+                                                  : TextDB.GetText("RULES_PRO_DISABLED_IRO");
     for (CListBox* l : {trade_list, convoy_list})
         if (l->ContainsPoint(px, py))
             return l->GetTooltipText1(px, py);
@@ -1459,17 +1616,34 @@ const char* CProductionWindow::GetTooltipText1(int32_t px, int32_t py)
         return TextDB.GetText("AUTOSLIDERS_TOOLTIP");
     if (energy_to_oil_button->HitTestPixel(px, py))
         return TextDB.GetText("AUTO_ENERGY_TO_OIL_CONVERSION_TOOLTIP");
-    return nullptr;
+    // The resource bar's slots of the panel's rows: energy, metal, rare materials, oil, supplies,
+    // money, manpower, IC.
+    static const int32_t kBarSlots[8] = {5, 1, 2, 0, 7, 3, 4, 6};
+    for (int32_t i = 0; i < 8; ++i)
+        if (resource_icons[i]->HitTestRect(px, py))
+            return owner ? owner->GetResourceBarText(kBarSlots[i]) : nullptr;
+    return GetUnitPanelTooltip(px, py, false);
 }
 
 const char* CProductionWindow::GetTooltipText2(int32_t px, int32_t py)
 {
-    if (automation_window && automation_window->HitTestPixel(px, py))
-        return automation_window->GetTooltipDescription(px, py);
+    if (OverRuledPlate(px, py))
+        return TextDB.GetText("RULES_PROV_BUILD_DISABLED_DRO");
+    if (!PwProductionAllowed()) {
+        if (convoys_window && convoys_window->HitTestPixel(px, py))
+            return convoys_window->GetTooltipDescription(px, py);
+        if (convoy_list->ContainsPoint(px, py))
+            return convoy_list->GetTooltipText1(px, py);
+        if (convoys_button->HitTestPixel(px, py))
+            return nullptr;
+        return TextDB.GetText("RULES_PRO_DISABLED_DRO");
+    }
+    if (const char* text = GetUnitPanelTooltip(px, py, true))
+        return text;
     if (convoys_window && convoys_window->HitTestPixel(px, py))
         return convoys_window->GetTooltipDescription(px, py);
-    if (!PwProductionAllowed())
-        return TextDB.GetText("RULES_PRO_DISABLED_DRO");
+    if (automation_window && automation_window->HitTestPixel(px, py))
+        return automation_window->GetTooltipDescription(px, py);
     if (queue_panel && queue_list->ContainsPoint(px, py))
         return queue_list->GetTooltipText2(px, py);
     if (trade_list->ContainsPoint(px, py))
@@ -1477,6 +1651,15 @@ const char* CProductionWindow::GetTooltipText2(int32_t px, int32_t py)
     for (int32_t i = 0; i < kSliders; ++i)
         if (sliders[i]->HitTestPixel(px, py))
             return TextDB.GetText(PwkSliderLongTexts[i]);
+    if (convoy_list->ContainsPoint(px, py))
+        return convoy_list->GetTooltipText2(px, py);
+    CButton* plates[8] = {medium_plates[2], medium_plates[1], small_plates[0], small_plates[1],
+                          small_plates[2],  small_plates[3],  small_plates[5], small_plates[4]};
+    for (int32_t i = 0; i < 8; ++i) {
+        const int32_t b = PwkBuildingCategories[i].building;
+        if (b > 0 && owner && !owner->CanBuildBuilding(b, 0) && plates[i]->HitTestPixel(px, py))
+            return TextDB.GetText("IWP_NOT_ALLOWED");
+    }
     return nullptr;
 }
 

@@ -34,6 +34,8 @@ public:
     bool TakesClickAt(int32_t px, int32_t py) override { return (void)px, (void)py, true; }
     const char* GetTooltipText1(int32_t px, int32_t py) override;
     const char* GetTooltipText2(int32_t px, int32_t py) override;
+    /** The menu of the trade agreement row under the point; 0 anywhere else. */
+    int32_t OnRightClick(int32_t px, int32_t py) override;
 
     void RefillQueueList();
     void RefillTradeAgreementList();
@@ -59,6 +61,8 @@ public:
     void BalanceSliders(const bool moved[5], const bool held[5]);
     void SendBudget();
     const char* GetSliderText(int32_t slider);
+    /** The IC the supplies need: the day's need less what comes in otherwise, by what one IC makes. */
+    float SuppliesNeedIC() const;
 
     /** The queue's unfinished items in order, as the rows should stand. */
     int32_t CountUnfinished() const;
@@ -153,6 +157,10 @@ private:
     /** The room for reactors or rocket sites; -1 for any other order. */
     int32_t BuildingCap() const;
     int32_t RightColumnX() const;
+    /** Over a building plate the province-building rule takes away while the country could build it. */
+    bool OverRuledPlate(int32_t px, int32_t py);
+    /** The brigade boxes' and icons' and the model picture's texts; null elsewhere or off the unit panel. */
+    const char* GetUnitPanelTooltip(int32_t px, int32_t py, bool longText);
 };
 
 /** Page 15 for the game screen. */

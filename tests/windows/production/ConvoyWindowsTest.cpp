@@ -26,6 +26,7 @@
 #include "windows/WindowsFixture.h"
 #include "windows/production/ConvoyWindows.h"
 #include "windows/production/ProductionWindow.h"
+#include "windows/units/ProvinceGroupRows.h"
 
 namespace {
 
@@ -248,6 +249,10 @@ TEST_F(ConvoyWindowsTest, ThePortChoiceOrdersAConvoyAndItsEditWindowWaitsForIt)
         ASSERT_NE(p, nullptr);
         EXPECT_NE(p->port_units, nullptr);
         EXPECT_EQ(p->graph_node, human->GetCapitalGraphNode()) << "a supply convoy starts at home";
+        const CPortRow* port = static_cast<CPortRow*>(n->value);
+        ASSERT_NE(port->row, nullptr);
+        EXPECT_EQ(port->row->province, int32_t(port->port));
+        EXPECT_EQ(port->row->compact, 0) << "a port is shown by the full province row";
     }
     // Order by hand what the two choices give, as a client would: its id is only proposed.
     dialog->stage = 2;
@@ -268,6 +273,15 @@ TEST_F(ConvoyWindowsTest, ThePortChoiceOrdersAConvoyAndItsEditWindowWaitsForIt)
     EXPECT_EQ(made->start_province, int32_t(from));
     EXPECT_EQ(made->end_province, existing->end_province);
     EXPECT_FALSE(ConvoyHandOver.HasPending());
+    // The two ends stand as full province rows where the names stood.
+    ASSERT_NE(window->edit_window->start_row, nullptr);
+    ASSERT_NE(window->edit_window->end_row, nullptr);
+    EXPECT_EQ(window->edit_window->start_row->province, int32_t(from));
+    EXPECT_EQ(window->edit_window->end_row->province, existing->end_province);
+    EXPECT_EQ(window->edit_window->start_row->compact, 0);
+    Turns(1);
+    EXPECT_EQ(window->edit_window->start_row->x, window->edit_window->x + 24);
+    EXPECT_EQ(window->edit_window->end_row->y, window->edit_window->y + 128);
 }
 
 TEST_F(ConvoyWindowsTest, AConvoyOfTheHostsIdIsFoundByItsEnds)

@@ -29,6 +29,12 @@
 #include "units/Development.h"
 #include "units/DivisionModel.h"
 #include "database/UnitDatabase.h"
+#include "gamescreen/menus/PopupMenu.h"
+#include "country/diplomacy/Treaty.h"
+#include "windows/diplomacy/TradeAgreementDialogs.h"
+#include "core/TextDB.h"
+#include "country/ResourceIndex.h"
+#include "database/GlobalData.h"
 #include "windows/WindowsFixture.h"
 #include "windows/production/ProductionRows.h"
 #include "windows/production/ProductionWindow.h"
@@ -522,6 +528,130 @@ TEST_F(ProductionWindowTest, TheDayEventSendsAMovedBudgetAndAnotherPlayersOrders
         EXPECT_TRUE(IntakeTakesBytes(h.data, int32_t(human->GetIndex()))) << h.Type();
         EXPECT_FALSE(IntakeTakesBytes(h.data, other)) << h.Type();
     }
+}
+
+TEST_F(ProductionWindowTest, TheNeedsAndSliderTextsComeFromTheCountry)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const bool savedStartup = StartupPeriodFlag;
+    StartupPeriodFlag = false;
+    const float ic = float(human->GetIC());
+    const float perIC = std::max(human->GetSuppliesFromIC(1.0f, false), 1.0f);
+    // The supplies' IC: the day's need less trade in, plus trade out, by what one IC makes.
+    human->supplies_need = 10.0f;
+    human->free_resources.SetResource(kResourceSupplies, 0.0f);
+    for (int32_t line : {CCountry::kLineFromPuppets, CCountry::kLineConvoyedFromPuppets})
+        human->SetLine(line, kResourceSupplies, 0.0f);
+    human->SetLine(CCountry::kLineTradeIn, kResourceSupplies, 4.0f);
+    human->SetLine(CCountry::kLineTradeOut, kResourceSupplies, 1.0f);
+    EXPECT_NEAR(page->SuppliesNeedIC(), ic * 7.0f / perIC, 1e-4f);
+    human->SetLine(CCountry::kLineTradeIn, kResourceSupplies, 20.0f);
+    EXPECT_FLOAT_EQ(page->SuppliesNeedIC(), 0.0f) << "more coming in than needed needs no IC";
+    StartupPeriodFlag = savedStartup;
+
+    // Reinforcement and upgrade: the share of the need met at the slider, and what waits.
+    human->reinforce_ic_need = 4.0f;
+    human->reinforce_manpower_need = 6.0f;
+    human->upgrade_ic_need = 0.0f;
+    human->upgrade_divisions = 3;
+    human->upgrade_brigades = 1;
+    page->sliders[3]->value = 100.0f;
+    char expected[256];
+    std::snprintf(expected, sizeof expected, "Reinforcement gets %.0f%% of what it needs, 6.00 manpower wanted.",
+                  double(100.0f * ic * 0.1f / 4.0f));
+    EXPECT_STREQ(page->GetSliderText(3), expected);
+    EXPECT_STREQ(page->GetSliderText(4), "Upgrades get 100% of what they need: 3 divisions, 1 brigades waiting.")
+        << "a need of nothing is met whole";
+    const std::string consumer = page->GetSliderText(0);
+    EXPECT_EQ(consumer.rfind("Money ", 0), 0u) << consumer;
+    EXPECT_NE(consumer.find("Dissent"), std::string::npos) << consumer;
+    const std::string supplies = page->GetSliderText(2);
+    EXPECT_EQ(supplies.rfind("Makes ", 0), 0u) << supplies;
+}
+
+TEST_F(ProductionWindowTest, TooltipsOfTheConvoysButtonResourcesPlatesAndModels)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const CButton* bar = page->convoys_button;
+    const int32_t bx = bar->x + 4, by = bar->y + 4;
+    human->daily_transports_increment = 0.0f;
+    human->daily_escorts_increment = 0.0f;
+    ASSERT_NE(page->GetTooltipText1(bx, by), nullptr);
+    EXPECT_STREQ(page->GetTooltipText1(bx, by), "") << "no ships from off the map, whatever the pools hold";
+    human->daily_transports_increment = 0.5f;
+    EXPECT_STREQ(page->GetTooltipText1(bx, by), "Convoy transports Off-map: 0.50\n");
+
+    // The resource rows answer with the resource bar's texts: energy's row is the bar's slot 5.
+    const CVisual* energy = page->resource_icons[0];
+    const std::string bar5 = human->GetResourceBarText(5);
+    const char* shown = page->GetTooltipText1(energy->x + 2, energy->y + 2);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::string(shown), bar5);
+
+    // The building rule 2 takes the radar's plate away with its own texts while the country could
+    // build radar; a plate the country may not build says so.
+    const float savedRule = GameConstants.mod.value[45];
+    const uint8_t savedRadar = human->allowed_buildings[8], savedAntiAir = human->allowed_buildings[4];
+    human->allowed_buildings[8] = 1;
+    human->allowed_buildings[4] = 0;
+    const CButton* radar = page->small_plates[1];
+    const CButton* antiAir = page->small_plates[0];
+    GameConstants.mod.value[45] = 2.0f;
+    EXPECT_STREQ(page->GetTooltipText1(radar->x + 4, radar->y + 4), TextDB.GetText("RULES_PROV_BUILD_DISABLED_IRO"));
+    EXPECT_STREQ(page->GetTooltipText2(radar->x + 4, radar->y + 4), TextDB.GetText("RULES_PROV_BUILD_DISABLED_DRO"));
+    EXPECT_STREQ(page->GetTooltipText2(antiAir->x + 4, antiAir->y + 4), TextDB.GetText("IWP_NOT_ALLOWED"));
+    GameConstants.mod.value[45] = 1.0f;
+    EXPECT_EQ(page->GetTooltipText2(radar->x + 4, radar->y + 4), nullptr) << "rule 1 leaves radar alone";
+    GameConstants.mod.value[45] = savedRule;
+    human->allowed_buildings[8] = savedRadar;
+    human->allowed_buildings[4] = savedAntiAir;
+
+    // The unit panel: the model picture names the selected model.
+    ClickButton(page->large_plates[0]);
+    MoveMouseTo(10, 740);
+    Turns(1);
+    ASSERT_NE(page->model_list->selected, nullptr);
+    const auto* row = static_cast<const CModelRow*>(page->model_list->selected);
+    const CVisual* picture = page->model_picture;
+    const char* block = page->GetTooltipText1(picture->x + 8, picture->y + 8);
+    ASSERT_NE(block, nullptr);
+    char name[256];
+    auto named = [](const char* text) { return text ? text : ""; };
+    std::snprintf(name, sizeof name, "%s\n%s (%s-%d)", named(GetDivisionTypeName(row->type)),
+                  named(human->GetDivisionModelName(uint32_t(row->type), int16_t(row->model))),
+                  named(GetDivisionTypeShortName(row->type)), row->model + 1);
+    EXPECT_STREQ(block, name);
+    EXPECT_STREQ(page->GetTooltipText2(picture->x + 8, picture->y + 8), GetDivisionTypeDesc(row->type));
+}
+
+TEST_F(ProductionWindowTest, ATradeAgreementRowsRightClickOpensItsMenu)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->trade_list->head, nullptr) << "the sample's agreement of U00";
+    const CListItem* row = page->trade_list->head->value;
+    EXPECT_EQ(page->OnRightClick(300, 600), 0) << "elsewhere the game screen builds its own menu";
+    ASSERT_EQ(page->OnRightClick(row->x + 10, row->y + 10), 1);
+    ASSERT_NE(human->context_menu, nullptr);
+    std::vector<int32_t> commands;
+    for (auto* n = human->context_menu->head; n; n = n->next)
+        if (auto* item = dynamic_cast<CPopupMenuItem*>(n->value))
+            commands.push_back(item->command);
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[commands.size() - 2], 28);
+    EXPECT_EQ(commands.back(), 29);
+    const CTreaty* treaty = static_cast<const CTradeAgreementRow*>(row)->GetTreaty();
+    ASSERT_NE(treaty, nullptr);
+    EXPECT_EQ(human->context_unit_id, treaty->GetId()) << "the menu's target is the agreement";
+    human->ShowContextMenu(nullptr, 0, CObjectId());
 }
 
 }  // namespace
