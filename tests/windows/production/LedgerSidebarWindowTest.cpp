@@ -37,7 +37,7 @@ public:
         draws.push_back(argument);
         return 5;
     }
-    const char* GetTooltipText1(int32_t px, int32_t py) override
+    const char* GetTooltipText(int32_t px, int32_t py) override
     {
         points.push_back({px, py});
         return "short";
