@@ -1,0 +1,167 @@
+#include "ledger/table/LedgerCells.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryPictures.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "country/LocalPlayer.h"
+#include "country/diplomacy/Diplomacy.h"
+#include "graphics/Palette.h"
+#include "graphics/Visual.h"
+#include "units/Division.h"
+
+namespace {
+
+uint8_t FoldAscii(uint8_t c) { return (c >= 'A' && c <= 'Z') ? uint8_t(c - 'A' + 'a') : c; }
+
+/** Base types whose ships carry others: their divisions count in a pair's second number. */
+bool CarriesOthers(int32_t baseType) { return baseType == 22 || baseType == 25; }
+
+}  // namespace
+
+int32_t CompareLedgerText(const char* a, const char* b)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(a ? a : "");
+    const auto* q = reinterpret_cast<const uint8_t*>(b ? b : "");
+    for (;; ++p, ++q) {
+        const uint8_t x = FoldAscii(*p), y = FoldAscii(*q);
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x == 0)
+            return 0;
+    }
+}
+
+CLedgerCell::CLedgerCell() { SetText("%000", nullptr); }
+
+void CLedgerCell::SetText(const char* prefix, const char* body)
+{
+    std::snprintf(text, sizeof text, "%.4s%.*s", prefix ? prefix : "", kTextLength, body ? body : "");
+}
+
+CLedgerTextCell::CLedgerTextCell(const char* body) { SetText("%000", body); }
+
+bool CLedgerTextCell::IsBefore(const CLedgerCell& other) const { return CompareLedgerText(text, other.text) < 0; }
+
+CLedgerCountryCell::CLedgerCountryCell(uint32_t countryId) : CLedgerTextCell(GetCountryName(int32_t(countryId)))
+{
+    flag = new CVisual(GetCountryFlagFile(countryId));
+    flag->SetFrameCount(25);
+    flag->SetFrame(0);
+    flag->SetPalette(GetPalette("flag palette.bmp"));
+    CCountry* country = GetCountry(countryId);
+    if (!country)
+        return;
+    // The prefix groups the column when it sorts: own country, allies, the rest, enemies.
+    const char* prefix = "%024";
+    CCountry* player = LocalPlayerCountry();
+    if (country != player) {
+        const uint32_t playerIndex = player ? player->GetIndex() : 0;
+        if (country->IsAtWarWith(playerIndex)) {
+            prefix = "\xA7R\xA7R";
+        } else {
+            const CDiplomacy* diplomacy = country->GetDiplomacy();
+            const bool allied =
+                diplomacy ? diplomacy->IsAlliedWith(playerIndex) : country->IsAlliedWith(playerIndex);
+            prefix = allied ? "\xA7G\xA7G" : "\xA7Z\xA7Z";
+        }
+    }
+    SetText(prefix, country->GetName());
+}
+
+CLedgerCountryCell::~CLedgerCountryCell() { delete flag; }
+
+void CLedgerUnitPairCell::AddUnit(const CObjectId& unitId)
+{
+    CDynamicReceiver* object = FindDynamicObject(unitId);
+    if (!object)
+        return;
+    auto* division = dynamic_cast<CDivision*>(object);
+    if (division && CarriesOthers(division->base_type))
+        second.AddTail(unitId);
+    else
+        first.AddTail(unitId);
+}
+
+bool CLedgerUnitPairCell::IsBefore(const CLedgerCell& other) const
+{
+    const auto* pair = dynamic_cast<const CLedgerUnitPairCell*>(&other);
+    if (!pair)
+        return CLedgerTextCell::IsBefore(other);
+    if (first.GetCount() != pair->first.GetCount())
+        return first.GetCount() > pair->first.GetCount();
+    return second.GetCount() > pair->second.GetCount();
+}
+
+void CLedgerUnitPairCell::Refresh()
+{
+    if (first.IsEmpty() && second.IsEmpty()) {
+        text[0] = 0;
+        return;
+    }
+    std::snprintf(text, sizeof text, "%i+%i", first.GetCount(), second.GetCount());
+}
+
+CLedgerNumberCell::CLedgerNumberCell(float v) : value(v)
+{
+    char body[64];
+    std::snprintf(body, sizeof body, "%.f", double(v));
+    SetText("%000", body);
+}
+
+CLedgerValueCell::CLedgerValueCell(float v) : value(v)
+{
+    char body[64];
+    std::snprintf(body, sizeof body, "%.1f", double(v));
+    SetText("%000", body);
+}
+
+CLedgerPercentCell::CLedgerPercentCell(float v, const char* body) : CLedgerValueCell(v)
+{
+    char shown[64];
+    if (!body) {
+        std::snprintf(shown, sizeof shown, "%.1f\\%%", double(v));
+        body = shown;
+    }
+    SetText("%000", body);
+}
+
+CLedgerMoneyCell::CLedgerMoneyCell(float v) : CLedgerValueCell(v)
+{
+    char body[64];
+    std::snprintf(body, sizeof body, "%.2f $", double(v));
+    SetText("%000", body);
+}
+
+CLedgerCellArray::~CLedgerCellArray() { Init(0); }
+
+void CLedgerCellArray::Init(int32_t newCapacity)
+{
+    for (int32_t i = 0; i < count; ++i)
+        delete data[i];
+    delete[] data;
+    data = nullptr;
+    count = cursor = 0;
+    capacity = newCapacity > 0 ? newCapacity : 0;
+    if (capacity > 0)
+        data = new CLedgerCell*[size_t(capacity)]();
+}
+
+int32_t CLedgerCellArray::Append(CLedgerCell* cell)
+{
+    if (!cell || count >= capacity)
+        return -1;
+    data[count++] = cell;
+    return 0;
+}
+
+CLedgerCell* CLedgerCellArray::Get(int32_t index) const
+{
+    if (count <= 0)
+        return nullptr;
+    return (index >= 0 && index < count) ? data[index] : data[0];
+}
