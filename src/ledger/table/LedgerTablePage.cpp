@@ -106,6 +106,7 @@ void CLedgerTablePage::AddColumn(const char* headerText, bool centred, int32_t w
             const plat::Rect clip{frame * frameWidth, 0, frame * frameWidth + frameWidth, frameHeight};
             font->DrawText(shown, frame * frameWidth + textX + 9, textY, button->image, RgbToPixel16(0, 0, 0), &clip);
         }
+        button->image->has_key = 1;  // the band's shading shows around the text
     }
     button->SetTarget(headerGroup.target);
     headerGroup.buttons.AddTail(button);
