@@ -1,5 +1,6 @@
 #include "ledger/table/LedgerCells.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,8 @@
 #include "country/CountryTags.h"
 #include "country/LocalPlayer.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "database/GlobalData.h"
+#include "database/UnitDatabase.h"
 #include "graphics/Palette.h"
 #include "graphics/Visual.h"
 #include "units/Division.h"
@@ -74,6 +77,82 @@ CLedgerCountryCell::CLedgerCountryCell(uint32_t countryId) : CLedgerTextCell(Get
 }
 
 CLedgerCountryCell::~CLedgerCountryCell() { delete flag; }
+
+namespace {
+
+/** The player's country lists that model for the type and may field the type. */
+bool ModelKnown(const CLinkedList<uint16_t>* models, const uint8_t* allowed, int32_t type, int32_t model)
+{
+    if (type < 0 || type >= kUnitTypeSlots || model < 0)
+        return false;
+    if (!allowed[type])
+        return false;
+    for (auto* n = models[type].head; n; n = n->next)
+        if (int32_t(n->value) == model)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+CLedgerUpgradeCell::CLedgerUpgradeCell(const CObjectId& id) : CLedgerTextCell(nullptr), divisionId(id) {}
+
+void CLedgerUpgradeCell::Refresh()
+{
+    auto* d = dynamic_cast<CDivision*>(FindDynamicObject(divisionId));
+    CCountry* player = LocalPlayerCountry();
+    if (!d || !player) {
+        SetText("%000", "---");
+        return;
+    }
+    const bool divHasModel = d->model != 0xFF;
+    const bool divKnown =
+        divHasModel && ModelKnown(player->division_models, player->allowed_divisions, d->type, d->model);
+    char body[kTextSize] = {};
+    size_t used = 0;
+    // Every piece goes through one format with two numbers, used or not.
+    const auto add = [&](const char* format, double a = 0.0, double b = 0.0) {
+        if (used < sizeof body)
+            used += size_t(std::snprintf(body + used, sizeof body - used, format, a, b));
+        if (used > sizeof body)
+            used = sizeof body;
+    };
+    const double divProgress = double(d->upgrade_progress) * 100.0;
+    const int32_t brigades = std::clamp(d->brigade_count, 0, kBrigadeSlotCount);
+    if (brigades > 1) {
+        if (divKnown)
+            add("%.1f\\%%", divProgress);
+        else if (divHasModel)
+            add("-");
+        for (int32_t k = 0; k < brigades; ++k) {
+            if (k > 0 || divKnown || divHasModel)
+                add("/");
+            const int32_t bt = d->brigade_types[k], bm = d->brigade_models[k];
+            const bool record = GlobalData.GetBrigadeModel(uint32_t(bt), bm) != nullptr;
+            if (!record || bm < 0)
+                add("=");
+            else if (ModelKnown(player->brigade_models, player->allowed_brigades, bt, bm))
+                add("%.0f\\%%", double(d->brigade_progress[k]) * 100.0);
+            else
+                add("-");
+        }
+        SetText("%000", body);
+        return;
+    }
+    const int32_t bt = d->brigade_types[0], bm = d->brigade_models[0];
+    const bool brigKnown = brigades == 1 && bt != 0 && GlobalData.GetBrigadeModel(uint32_t(bt), bm) != nullptr &&
+                           ModelKnown(player->brigade_models, player->allowed_brigades, bt, bm);
+    const double brigProgress = double(d->brigade_progress[0]) * 100.0;
+    if (divKnown && brigKnown)
+        add("%.2f\\%%/%.2f\\%%", divProgress, brigProgress);
+    else if (divKnown)
+        add("%.2f\\%%", divProgress);
+    else if (brigKnown)
+        add("-/%.2f\\%%", brigProgress);
+    else
+        add("---");
+    SetText("%000", body);
+}
 
 void CLedgerUnitPairCell::AddUnit(const CObjectId& unitId)
 {

@@ -65,6 +65,15 @@ public:
     CVisual* flag = nullptr;
 };
 
+/** A division's upgrade progress and its brigades', rebuilt at every draw; "---" once it is gone. */
+class CLedgerUpgradeCell : public CLedgerTextCell {
+public:
+    explicit CLedgerUpgradeCell(const CObjectId& divisionId);
+    void Refresh() override;
+
+    CObjectId divisionId;
+};
+
 /** Ships and transports of a group: "%i+%i", the first count sorts first. */
 class CLedgerUnitPairCell : public CLedgerTextCell {
 public:

@@ -1,0 +1,77 @@
+// Country cells in a started game: the player's own country in its colour and first, the others by
+// their names, bytes above 127 after the ASCII letters; a division's upgrade cell once it is gone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "gamescreen/HumanCountry.h"
+#include "ledger/table/LedgerCells.h"
+#include "ledger/table/LedgerTablePage.h"
+#include "windows/WindowsFixture.h"
+
+namespace {
+
+class LedgerCountryCellTest : public qvtest::WindowsFixture {};
+
+class CCountryTable : public CLedgerTablePage {
+public:
+    explicit CCountryTable(std::vector<uint32_t> ids) : CLedgerTablePage("countries", 520), countries(std::move(ids))
+    {
+        AddColumn("Country", false, 200, nullptr);
+    }
+    void Fill() override
+    {
+        for (uint32_t id : countries) {
+            CLedgerRow* row = NewRow();
+            row->SetKey(id);
+            row->cells.Append(new CLedgerCountryCell(id));
+            AddRow(row);
+        }
+        CLedgerTablePage::Fill();
+    }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (auto* n = list->head; n; n = n->next)
+            texts.emplace_back(static_cast<CLedgerRow*>(n->value)->cells.Get(0)->text);
+        return texts;
+    }
+    std::vector<uint32_t> countries;
+};
+
+TEST_F(LedgerCountryCellTest, TheOwnCountryComesFirstAndNamesSortByTheirBytes)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    std::vector<uint32_t> others;
+    for (uint32_t id = 1; id < uint32_t(kCountryTableSize) && others.size() < 3; ++id)
+        if (CCountry* c = GetCountry(id); c && c != human && !c->IsAtWarWith(human->GetIndex()) &&
+                                          !c->IsAlliedWith(human->GetIndex()))
+            others.push_back(id);
+    ASSERT_EQ(others.size(), 3u) << "three countries at peace with the player";
+    GetCountry(others[0])->SetName("\xC9lan");
+    GetCountry(others[1])->SetName("zora");
+    GetCountry(others[2])->SetName("Abel");
+    human->SetName("Zulu");
+
+    CCountryTable page({others[0], human->GetIndex(), others[1], others[2]});
+    page.Fill();
+    EXPECT_EQ(page.Texts(), (std::vector<std::string>{"%024Zulu", "\xA7Z\xA7Z" "Abel", "\xA7Z\xA7Z" "zora",
+                                                      "\xA7Z\xA7Z" "\xC9lan"}));
+    const auto* cell = static_cast<CLedgerRow*>(page.list->head->value)->cells.Get(0);
+    EXPECT_NE(cell->GetPicture(), nullptr) << "the flag";
+
+    CLedgerCountryCell none(0);
+    EXPECT_EQ(std::string(none.text).substr(0, 4), "%000") << "no country object: black, the name kept";
+    EXPECT_NE(none.GetPicture(), nullptr);
+
+    CLedgerUpgradeCell gone(CObjectId(1, 987654321u));
+    gone.Refresh();
+    EXPECT_STREQ(gone.text, "%000---");
+}
+
+}  // namespace
