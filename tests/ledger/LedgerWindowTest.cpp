@@ -211,4 +211,58 @@ TEST_F(LedgerWindowTest, AFixtureTableSortsUpAndDownByItsHeader)
     ExpectLedgerFrame("ledger_table_sorted_up.png");
 }
 
+TEST_F(LedgerWindowTest, ATablePageKeepsItsTopRowAcrossAPageSwitchAndScrollsByTwentyRows)
+{
+    class CLongTable : public CLedgerTablePage {
+    public:
+        CLongTable() : CLedgerTablePage("long", 520) { AddColumn("Row", false, 120, nullptr); }
+        void Fill() override
+        {
+            for (uint32_t i = 0; i < rows; ++i) {
+                char name[16];
+                std::snprintf(name, sizeof name, "row %02u", i);
+                CLedgerRow* row = NewRow();
+                row->SetKey(i);
+                row->cells.Append(new CLedgerTextCell(name));
+                AddRow(row);
+            }
+            CLedgerTablePage::Fill();
+        }
+        std::string Top() const
+        {
+            return list->first_visible ? static_cast<CLedgerRow*>(list->first_visible->value)->cells.Get(0)->Body() : "";
+        }
+        uint32_t rows = 80;
+    };
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CLedgerWindow* book = Book(human);
+    ASSERT_NE(book, nullptr);
+    auto* table = new CLongTable();
+    Replace(*book, 2, table);
+    human->interface_buttons->SetTooltipValue(BUTTON_VIEW_EYR_PAGE, 2);
+    human->OnButtonPressed(BUTTON_VIEW_EYR_PAGE);
+    ASSERT_EQ(book->current, 2);
+    EXPECT_EQ(table->Top(), "row 00");
+    EXPECT_EQ(Key(*book, 261), 3) << "page down";
+    EXPECT_EQ(table->Top(), "row 20");
+    Key(*book, 260);
+    Key(*book, 260);
+    EXPECT_EQ(table->Top(), "row 00") << "page up stops at the top";
+    Key(*book, 261);
+    Key(*book, 261);
+    ASSERT_EQ(table->Top(), "row 40");
+
+    book->SwitchToPage(3);
+    EXPECT_TRUE(table->list->IsEmpty()) << "a page left holds no rows";
+    book->SwitchToPage(2);
+    EXPECT_EQ(table->Top(), "row 40") << "the same row on top again";
+
+    // The row is gone at the next fill: the list starts at its first row.
+    book->SwitchToPage(3);
+    table->rows = 30;
+    book->SwitchToPage(2);
+    EXPECT_EQ(table->Top(), "row 00");
+}
+
 }  // namespace

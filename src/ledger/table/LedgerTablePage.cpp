@@ -255,6 +255,9 @@ void CLedgerTablePage::Fill()
 
 void CLedgerTablePage::Clear()
 {
+    // The book clears a page again right before filling it; an empty page keeps the row it remembers.
+    if (list->IsEmpty() && !totalRow)
+        return;
     rememberedText[0] = 0;
     rememberedKey = 0;
     if (list->first_visible) {
