@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/EventTypes.h"
 #include "engine/InputEvent.h"
@@ -266,3 +267,38 @@ TEST_F(LedgerWindowTest, ATablePageKeepsItsTopRowAcrossAPageSwitchAndScrollsByTw
 }
 
 }  // namespace
+
+TEST_F(LedgerWindowTest, AClickOnTheShownTableReachesTheRowUnderIt)
+{
+    class CClickTable : public CFixtureTable {
+    public:
+        int32_t OnRowClicked(CLedgerRow* row) override
+        {
+            clicked.push_back(row->key.id);
+            return 1;
+        }
+        std::vector<uint32_t> clicked;
+    };
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CLedgerWindow* book = Book(human);
+    ASSERT_NE(book, nullptr);
+    auto* table = new CClickTable();
+    Replace(*book, 0, table);
+    ClickInterfaceButton(human, BUTTON_VIEW_STATISTICS);
+    Turns(2);
+    ASSERT_EQ(human->sidebar_page, 20u);
+    human->ledger_click = 0;
+
+    // The second row (sorted by name: "Borduria", key 3), clicked as raw input.
+    auto* second = static_cast<CLedgerRow*>(table->list->head->next->value);
+    ClickAt(second->x + 40, second->y + 10, true);
+    EXPECT_EQ(table->clicked, (std::vector<uint32_t>{3}));
+    EXPECT_EQ(human->ledger_click, 1);
+
+    // Inside the list but under the last row: no row answers.
+    const int32_t below = static_cast<CLedgerRow*>(table->list->tail->value)->y + 100;
+    EXPECT_EQ(table->OnClick(second->x + 40, below), 0);
+    ClickAt(second->x + 40, below, true);
+    EXPECT_EQ(table->clicked.size(), 1u);
+}
