@@ -1,5 +1,5 @@
 // Country cells in a started game: the player's own country in its colour and first, the others by
-// their names, bytes above 127 after the ASCII letters; a division's upgrade cell once it is gone.
+// their names, bytes above 127 after the ASCII letters; a division's upgrade cell by what the player knows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,9 +8,12 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "database/GlobalData.h"
+#include "database/UnitDatabase.h"
 #include "gamescreen/HumanCountry.h"
 #include "ledger/table/LedgerCells.h"
 #include "ledger/table/LedgerTablePage.h"
+#include "units/Division.h"
 #include "windows/WindowsFixture.h"
 
 namespace {
@@ -72,6 +75,58 @@ TEST_F(LedgerCountryCellTest, TheOwnCountryComesFirstAndNamesSortByTheirBytes)
     CLedgerUpgradeCell gone(CObjectId(1, 987654321u));
     gone.Refresh();
     EXPECT_STREQ(gone.text, "%000---");
+}
+
+TEST_F(LedgerCountryCellTest, AnUpgradeCellShowsWhatThePlayerKnowsOfTheDivisionAndItsBrigades)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    // A brigade type of the sample with a model record, and a division type of the player's.
+    int32_t brigadeType = 0;
+    for (int32_t t = 1; t < kUnitTypeSlots && !brigadeType; ++t)
+        if (GlobalData.GetBrigadeModel(uint32_t(t), 0))
+            brigadeType = t;
+    ASSERT_GT(brigadeType, 0);
+    constexpr int32_t kType = 0;
+    human->allowed_divisions[kType] = 1;
+    human->division_models[kType].RemoveAll();
+    human->division_models[kType].AddTail(2);
+    human->allowed_brigades[brigadeType] = 1;
+    human->brigade_models[brigadeType].RemoveAll();
+    human->brigade_models[brigadeType].AddTail(0);
+
+    CDivision division;
+    division.SetId(NewDynamicId());
+    division.type = kType;
+    division.upgrade_progress = 0.5f;
+    division.brigade_progress[0] = 0.25f;
+    division.brigade_progress[1] = 0.75f;
+    const struct {
+        uint8_t model;
+        int32_t brigades;
+        int32_t firstModel, secondModel;
+        const char* text;
+    } kCases[] = {
+        {2, 0, 0, 0, "%00050.00\\%"},
+        {2, 1, 0, 0, "%00050.00\\%/25.00\\%"},
+        {5, 1, 0, 0, "%000-/25.00\\%"},
+        {5, 1, 3, 0, "%000---"},
+        {0xFF, 0, 0, 0, "%000---"},
+        {2, 2, 0, -1, "%00050.0\\%/25\\%/="},
+        {5, 2, 0, 3, "%000-/25\\%/-"},
+        {0xFF, 2, 0, 0, "%00025\\%/75\\%"},
+    };
+    for (const auto& c : kCases) {
+        division.model = c.model;
+        division.brigade_count = c.brigades;
+        for (int32_t k = 0; k < 2; ++k)
+            division.brigade_types[k] = k < c.brigades ? brigadeType : 0;
+        division.brigade_models[0] = c.firstModel;
+        division.brigade_models[1] = c.secondModel;
+        CLedgerUpgradeCell cell(division.GetId());
+        cell.Refresh();
+        EXPECT_STREQ(cell.text, c.text) << int(c.model) << " " << c.brigades << " " << c.firstModel;
+    }
 }
 
 }  // namespace
