@@ -129,4 +129,30 @@ TEST_F(LedgerCountryCellTest, AnUpgradeCellShowsWhatThePlayerKnowsOfTheDivisionA
     }
 }
 
+TEST_F(LedgerCountryCellTest, AUnitPairCellCountsShipsAndTheCarriersApart)
+{
+    ASSERT_NE(StartSampleAs("U00"), nullptr);
+    CDivision ships[4];
+    const int32_t kBaseTypes[4] = {21, 22, 25, 24};
+    CLedgerUnitPairCell pair, empty, fewer;
+    for (int32_t i = 0; i < 4; ++i) {
+        ships[i].SetId(NewDynamicId());
+        ships[i].base_type = kBaseTypes[i];
+        pair.AddUnit(ships[i].GetId());
+    }
+    pair.AddUnit(CObjectId(1, 987654321u));  // nothing under that id
+    pair.Refresh();
+    EXPECT_STREQ(pair.text, "2+2");
+    empty.Refresh();
+    EXPECT_STREQ(empty.text, "");
+    for (int32_t i : {0, 3, 1})
+        fewer.AddUnit(ships[i].GetId());
+    fewer.Refresh();
+    EXPECT_STREQ(fewer.text, "2+1");
+    EXPECT_TRUE(pair.IsBefore(fewer)) << "equal first counts: the second decides";
+    EXPECT_FALSE(fewer.IsBefore(pair));
+    EXPECT_TRUE(fewer.IsBefore(empty));
+    EXPECT_FALSE(pair.IsBefore(pair));
+}
+
 }  // namespace
