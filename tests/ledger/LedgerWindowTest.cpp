@@ -274,7 +274,7 @@ TEST_F(LedgerWindowTest, AClickOnTheShownTableReachesTheRowUnderIt)
     public:
         int32_t OnRowClicked(CLedgerRow* row) override
         {
-            clicked.push_back(row->key.id);
+            clicked.push_back(uint32_t{row->key.id});  // a copy: the key is packed
             return 1;
         }
         std::vector<uint32_t> clicked;
