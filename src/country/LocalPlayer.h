@@ -25,6 +25,15 @@ public:
     virtual CScriptNode* WriteEyrBlock() = 0;
     /** After the block's opening brace, through its closing one: 0, or -2 (also at the end of input). */
     virtual int32_t ReadEyrBlock(CStatementReader& reader) = 0;
+    /** The game start builds the pages when the saved game's reader has not. */
+    virtual bool PagesBuilt() const = 0;
+    virtual void BuildPages() = 0;
+    /** Shows that page of the ledger (the ledger's sidebar page must be the shown one). */
+    virtual void OpenPage(int32_t index) = 0;
+    /** Whether the ledger's current page is filled and answers clicks. */
+    virtual bool IsReady() const = 0;
+    /** A click of the game screen on the shown ledger: the page's answer, 0 when nothing took it. */
+    virtual int32_t OnClick(int32_t x, int32_t y) = 0;
 };
 
 using PlayerLedgerMaker = std::unique_ptr<CPlayerLedger> (*)();

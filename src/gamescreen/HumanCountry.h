@@ -264,6 +264,8 @@ public:
     /** The title text key of a page that covers the screen (15, 16, 20, 22, 23); null for others. */
     static const char* FullScreenPageTitleKey(int32_t page);
     uint32_t sidebar_page = 0;
+    /** Set when a click reached the shown ledger. */
+    uint8_t ledger_click = 0;
     int32_t previous_page = 0;
     CSidebarWindow* sidebar_pages[kSidebarPageCount] = {};
 

@@ -160,6 +160,11 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     case _CKVEVT_GAME_END_:
         CheckGameEnd(0, 0, CObjectId());
         return 3;
+    case _CKVEVT_MOUSELBUP_:
+        // A click on the shown ledger reaches its page's rows.
+        if (page == 20 && ledger && ledger->IsReady())
+            ledger->OnClick(ui::EventX(event), ui::EventY(event));
+        break;
     case _CKVEVT_TIMER_TICK_LOOP_: {
         for (int32_t id : {BUTTON_MAPMODE_NORMAL, BUTTON_MAPMODE_POLITICAL, BUTTON_MAPMODE_WEATHER, BUTTON_MAPMODE_D,
                            BUTTON_MAPMODE_E, BUTTON_MAPMODE_F, BUTTON_MAPMODE_G, BUTTON_MAPMODE_H, BUTTON_MAPMODE_I,
@@ -235,6 +240,10 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     const int32_t ex = ui::EventX(event), ey = ui::EventY(event);
     switch (type) {
     case _CKVEVT_GAME_STARTED_:
+        // A loaded game's reader built the ledger's pages already; a new game builds them here, so
+        // its first history lines are kept.
+        if (ledger && !ledger->PagesBuilt())
+            ledger->BuildPages();
         // The skin of the player's country, on the back buffer of the game's video mode.
         if (WindowManager)
             WindowManager->LoadSkin();

@@ -9,6 +9,7 @@
 #include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "ledger/Ledger.h"
+#include "ledger/history/LedgerHistoryPage.h"
 #include "map/WorldMap.h"
 #include "platform/MessageBox.h"
 #include "scenario/InterfaceBlock.h"
@@ -178,7 +179,7 @@ TEST_F(InterfaceBlockTest, WithoutAPlayerBlocksAreSkippedAtAnyDepth)
         EXPECT_TRUE(cut);
     }
     EXPECT_EQ(MapZoom, 0);
-    EXPECT_FALSE(Ledger().hasPages);
+    EXPECT_FALSE(Ledger().pagesBuilt);
 }
 
 TEST_F(InterfaceBlockTest, EyrHistoryRoundTripsAndOlderPagesAreReadPast)
@@ -187,9 +188,9 @@ TEST_F(InterfaceBlockTest, EyrHistoryRoundTripsAndOlderPagesAreReadPast)
                         "air = { GER = { 1 2, 3 } } land = { } naval = { ENG = { 4 } }\n"
                         "history = { name = \"The war begins\" name = \"Peace in the east\" } }"),
               0);
-    ASSERT_TRUE(Ledger().hasPages);
-    ASSERT_EQ(Ledger().pages.size(), size_t(CLedgerWindow::kPageCount));
-    auto* page = dynamic_cast<CLedgerHistoryPage*>(Ledger().GetLedgerPage(CLedgerWindow::kHistoryPage));
+    ASSERT_TRUE(Ledger().pagesBuilt);
+    ASSERT_EQ(Ledger().pages.GetCount(), CLedgerWindow::kPageCount);
+    auto* page = dynamic_cast<CLedgerHistoryPage*>(Ledger().GetPage(CLedgerWindow::kHistoryPage));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->lines, (std::vector<std::string>{"The war begins", "Peace in the east"}));
 

@@ -328,6 +328,7 @@ bool WriteResearchPagePictures();
 bool WriteForcePoolPictures();
 bool WriteDeployPagePictures();
 bool WriteProvinceWindowPictures();
+bool WriteLedgerBookPictures();
 
 bool WritePictures()
 {
@@ -353,6 +354,7 @@ bool WritePictures()
     ok = WriteForcePoolPictures() && ok;
     ok = WriteDeployPagePictures() && ok;
     ok = WriteProvinceWindowPictures() && ok;
+    ok = WriteLedgerBookPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

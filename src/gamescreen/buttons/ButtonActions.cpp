@@ -37,7 +37,7 @@ constexpr ButtonPageRow kButtonPageRows[] = {
     {BUTTON_VIEW_TECH, 16},      {BUTTON_VIEW_PROD, 15},     {BUTTON_VIEW_STATISTICS, 20}, {BUTTON_VIEW_PROVINCES, 9},
     {BUTTON_VP, 9},              {BUTTON_VIEW_DECISIONS, 10}, {BUTTON_VIEW_ARMY, 12},       {BUTTON_VIEW_NAVY, 13},
     {BUTTON_VIEW_AIR, 14},       {BUTTON_VIEW_COMBAT, 11},   {BUTTON_VIEW_FORCEPOOL, 18},  {BUTTON_VIEW_PROVINCE, 4},
-    {BUTTON_VIEW_PORT, 4},       {BUTTON_ENTER_PROVINCE, 4}, {BUTTON_VIEW_COUNTRY, 22},    {BUTTON_VIEW_EYR_PAGE, 20},
+    {BUTTON_VIEW_PORT, 4},       {BUTTON_ENTER_PROVINCE, 4}, {BUTTON_VIEW_COUNTRY, 22},
     {BUTTON_VIEW_INT, 23}};
 
 void ChangeMapModeByButton(CHumanCountry& human, int32_t mode, bool viewsOwnCountry, bool dropsSelection)
@@ -96,6 +96,13 @@ void CHumanCountry::OnButtonPressed(int32_t id)
             return;
         }
     switch (id) {
+    case BUTTON_VIEW_EYR_PAGE:
+        // The ledger at the page the button carries as its value.
+        ShowSidebarWindow(20);
+        if (ledger && interface_buttons)
+            if (const InterfaceButton* button = interface_buttons->GetButton(id))
+                ledger->OpenPage(button->tooltip_value);
+        return;
     case BUTTON_VIEW_DIP:
         if (const int32_t capital = GetEffectiveCapitalId(); capital > 0)
             SetSelectedProvince(capital);

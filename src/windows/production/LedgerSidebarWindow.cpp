@@ -37,7 +37,7 @@ void CLedgerSidebarWindow::Refill()
 const char* CLedgerSidebarWindow::GetTooltipText1(int32_t px, int32_t py)
 {
     CLedgerWindow* book = Book();
-    return book ? book->GetTooltipText1(px, py) : nullptr;
+    return book ? book->GetTooltipText(px, py) : nullptr;
 }
 
 const char* CLedgerSidebarWindow::GetTooltipText2(int32_t px, int32_t py)

@@ -37,7 +37,7 @@ public:
         draws.push_back(argument);
         return 5;
     }
-    const char* GetTooltipText1(int32_t px, int32_t py) override
+    const char* GetTooltipText(int32_t px, int32_t py) override
     {
         points.push_back({px, py});
         return "short";
@@ -72,7 +72,7 @@ TEST_F(LedgerSidebarWindowTest, ThePageHandsEverythingToTheOneBook)
     Turns(1);
     EXPECT_EQ(human->sidebar_page, 20u);
     EXPECT_EQ(book->activations, 1);
-    EXPECT_TRUE(book->shown);
+    EXPECT_EQ(ledgerReady, 1);
     CKVEvent24 event(_CKVEVT_TIMER_DAY_, kSystemReceiverId);
     EXPECT_EQ(page->HandleEvent(&event), 7) << "the book's result, unchanged";
     ASSERT_FALSE(book->events.empty());
@@ -87,9 +87,9 @@ TEST_F(LedgerSidebarWindowTest, ThePageHandsEverythingToTheOneBook)
 
     human->ShowSidebarWindow(4);
     EXPECT_EQ(book->clears, 1);
-    EXPECT_FALSE(book->shown) << "leaving the page clears the shown flag";
+    EXPECT_EQ(ledgerReady, 0) << "leaving the page clears the current one";
     human->ShowSidebarWindow(20);
-    EXPECT_TRUE(book->shown);
+    EXPECT_EQ(ledgerReady, 1);
     human->ShowSidebarWindow(4);
     human->ledger = std::move(saved);
 }
