@@ -2,6 +2,8 @@
 
 #include "core/TextDB.h"
 #include "country/CountryTags.h"
+#include "ledger/charts/MaintenancePages.h"
+#include "ledger/history/LedgerHistoryLogPage.h"
 #include "ledger/history/LedgerHistoryPage.h"
 #include "scenario/ScriptHelpers.h"
 
@@ -79,8 +81,11 @@ CLedgerPage* CLedgerWindow::MakePage(int32_t index)
     const char* title = TextDB.GetText(kPageTitleKeys[index]);
     // One line per page kind; a place without its page yet shows an empty page with its title.
     switch (index) {
-    case kHistoryPage:
-        return new CLedgerHistoryPage(title);
+    case 20: return new CLedgerMaintenancePage();
+    case 21: return new CLedgerArmyMaintenancePage();
+    case 22: return new CLedgerNavyMaintenancePage();
+    case 23: return new CLedgerAirMaintenancePage();
+    case kHistoryPage: return new CLedgerHistoryLogPage();
     default:
         return new CLedgerPage(title);
     }
