@@ -1,4 +1,6 @@
-// The texts of the ledger's upkeep pages: their titles, the four charts' titles and the slice names.
+// The ledger's part of the sample: the texts of the upkeep pages (titles, the four charts' titles and
+// the slice names) and what the saved game holds for the upkeep and history pages.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,4 +46,29 @@ std::vector<std::pair<const char*, const char*>> LedgerChartTextRows()
         {"EYR_FBO", "Flying bombs"},
         {"EYR_ROC", "Rockets"},
     };
+}
+
+/** What the sample's saved game adds for the ledger: U00's force pool with a dormant division, a lone
+ *  brigade and an air wing, a light carrier at sea, and the ledger's block with a history line that
+ *  once held double quotes (saved as single ones) and an older ledger's air graphs. */
+std::string LedgerSavedGameBlocks()
+{
+    return "country = {\n"
+           "\ttag = U00\n"
+           "\tlanddivision = { id = { type = 4712 id = 2951 } name = \"Sleeping Reserve Division\" type = infantry "
+           "model = 0 dormant = yes }\n"
+           "\tlanddivision = { id = { type = 4712 id = 2952 } name = \"Spare Engineers\" extra = engineer "
+           "brigade_model = 0 }\n"
+           "\tairdivision = { id = { type = 4712 id = 2953 } name = \"Reserve Fighter Wing\" type = interceptor "
+           "model = 0 }\n"
+           "\tnavalunit = { id = { type = 4712 id = 1951 } name = \"Baltic Carrier Group\" location = 3 base = 3 "
+           "division = { id = { type = 4712 id = 2954 } name = \"1st Light Carrier\" type = light_carrier model = 0 } }\n"
+           "}\n"
+           "eyr = {\n"
+           "\thistory = {\n"
+           "\t\tname = \"1936-01-01: Valdmark's government takes office.\"\n"
+           "\t\tname = \"1936-01-01: The king says 'not one step back'.\"\n"
+           "\t}\n"
+           "\tair = { U00 = { 1 2, 3 } U01 = { 4 } }\n"
+           "}\n";
 }

@@ -2,8 +2,12 @@
 // the pages themselves (tests/ledger/golden/), with the pixel facts a player would check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "frontend/setup/ScenarioPlate.h"
+#include "frontend/setup/SinglePlayerSetupScreen.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "graphics/Image.h"
@@ -39,6 +43,43 @@ protected:
         page.Draw(0);
         ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, name.c_str()));
         qvtest::ExpectFrameGoldenIn("ledger", name, name);
+    }
+    /** The single-player page's first saved game (the sample's), started as the tag. */
+    CHumanCountry* StartSavedAs(const char* tag)
+    {
+        FrontEnd->SwitchScreen(2);
+        auto* page = dynamic_cast<CSinglePlayerSetupScreen*>(FrontEnd->currentScreen);
+        if (!page)
+            return nullptr;
+        Turns(6);
+        if (!page->savedGameList || !page->savedGameList->head)
+            return nullptr;
+        auto* saved = static_cast<CScenarioPlate*>(page->savedGameList->head->value);
+        ClickAt(saved->x + 20, saved->y + saved->GetHeight() / 2);
+        const uint32_t country = GetCountryIdByTag(tag);
+        for (CCountrySelectButton* b : page->infoPanel->shields)
+            if (b && b->country == int32_t(country))
+                ClickOn(b);
+        ClickOn(page->startButton);
+        for (int i = 0; i < 8 && !(GameSession && GameSession->gameStarted); ++i)
+            Turns(1);
+        Turns(1);
+        if (CScenarioInfoBox* box = OpenInformationBox())
+            ClickAt(box->button->x + box->button->GetWidth() / 2, box->button->y + box->button->GetHeight() / 2, true);
+        return HumanCountry;
+    }
+    /** The labels of a chart of the page, filled anew. */
+    static std::vector<std::string> Legend(CLedgerWindow& book, int32_t index, size_t chart)
+    {
+        auto* page = dynamic_cast<CLedgerChartPage*>(book.GetPage(index));
+        std::vector<std::string> labels;
+        if (!page)
+            return labels;
+        page->Clear();
+        page->Fill();
+        for (const auto& e : page->charts.at(chart)->legend)
+            labels.emplace_back(e->label);
+        return labels;
     }
     static uint16_t Back(int32_t x, int32_t y)
     {
@@ -105,6 +146,31 @@ TEST_F(MaintenancePagesTest, TheHistoryPageKeepsTheGamesLinesAcrossPageSwitches)
     }
     EXPECT_GE(history->lines->GetCount(), before + 3) << "a refill keeps the lines";
     TakePage(*history, "ledger-history.png");
+}
+
+TEST_F(MaintenancePagesTest, TheSavedSampleBringsItsHistoryAndItsPool)
+{
+    CHumanCountry* human = StartSavedAs("U00");
+    ASSERT_NE(human, nullptr);
+    auto* book = dynamic_cast<CLedgerWindow*>(human->GetHumanLedger());
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(book->pagesBuilt) << "the eyr block's reader built the pages";
+    auto* history = dynamic_cast<CLedgerHistoryLogPage*>(book->GetPage(CLedgerWindow::kHistoryPage));
+    ASSERT_NE(history, nullptr);
+    ASSERT_GE(history->lines->GetCount(), 2);
+    EXPECT_STREQ(static_cast<CTextListItem*>(history->lines->head->next->value)->full_text,
+                 "1936-01-01: The king says 'not one step back'.");
+    // Beside the sample's forces: the pool's air wing counts, its dormant division and its lone
+    // brigade do not, and the light carrier sails with the navy.
+    EXPECT_EQ(Legend(*book, 20, 0), (std::vector<std::string>{std::string(TextDB.GetText("EYR_ARMY")) + " 9",
+                                                              std::string(TextDB.GetText("EYR_NAVY")) + " 19",
+                                                              std::string(TextDB.GetText("EYR_AIRFORCE")) + " 6"}));
+    // The sample's light carrier is of the carrier base type.
+    const std::vector<std::string> navy = Legend(*book, 22, 0);
+    EXPECT_NE(std::find(navy.begin(), navy.end(), std::string(TextDB.GetText("EYR_CAR")) + " 1"), navy.end());
+    const std::vector<std::string> oil = Legend(*book, 23, 2);
+    ASSERT_FALSE(oil.empty());
+    EXPECT_EQ(Legend(*book, 23, 0).front(), std::string(TextDB.GetText("EYR_INT")) + " 3") << "two wings and the pool's";
 }
 
 }  // namespace
