@@ -1,5 +1,5 @@
-// The ledger's part of the sample: the texts of the upkeep pages (titles, the four charts' titles and
-// the slice names) and what the saved game holds for the upkeep and history pages.
+// The ledger's part of the sample: the texts of the upkeep pages' charts (their titles and slice names;
+// the page titles come with the book's) and what the saved game holds for the upkeep and history pages.
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,10 +7,6 @@
 std::vector<std::pair<const char*, const char*>> LedgerChartTextRows()
 {
     return {
-        {"EYRMAINTANCE", "Upkeep of the forces"},
-        {"EYRARMYMAINTANCE", "Upkeep of the army"},
-        {"EYRNAVYMAINTANCE", "Upkeep of the navy"},
-        {"EYRAIRMAINTANCE", "Upkeep of the air force"},
         {"EYRNUMDIV", "Divisions"},
         {"EYRSUPPLYCOST", "Supplies a day"},
         {"EYROILCOST", "Oil a day"},
