@@ -30,6 +30,7 @@
 # NETGAME_VARIANT=production checks the orders the players' --input give on page 15 and in its
 # convoys and automation windows (the host leads U01, the client U00, whose ports and ships the
 # convoy orders need).
+# NETGAME_VARIANT=ledger checks that each machine's save holds its own player's history lines.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -297,15 +298,16 @@ for side in host client; do
   ! grep -q "network message refused" "$work/$side/savedebug.txt" 2>/dev/null ||
     fail "the $side refused a message cut short: $(grep -m1 "network message refused" "$work/$side/savedebug.txt")"
 done
-# The whole saves must match: only the saving country and the countries' AI preferences (the
-# host's alone: a client keeps the defaults) are left out, by tools/savecompare.sh.
-compare=$(dirname "$(realpath "$0")")/savecompare.sh
+# The whole saves must match: only the saving country, the countries' AI preferences (the host's
+# alone: a client keeps the defaults) and the ledger's eyr block (each player's own history lines,
+# written by a machine with a window manager) are left out, by tools/savecompare.sh.
+compare() { "$(dirname "$(realpath "$0")")/savecompare.sh" "$@" eyr; }
 # A game that ends in a battle leaves out what the host's battle phases alone keep, as the month-end
 # saves below do.
 if grep -q "^combat = { " "$work/host/mp"; then
-  "$compare" "$work/host/mp" "$work/client/mp" frequency enddate || fail "the two saves differ"
+  compare "$work/host/mp" "$work/client/mp" frequency enddate || fail "the two saves differ"
 else
-  "$compare" "$work/host/mp" "$work/client/mp" || fail "the two saves differ"
+  compare "$work/host/mp" "$work/client/mp" || fail "the two saves differ"
 fi
 # The month-end saves match whole while no battle runs; a month that ends in a battle leaves out
 # what the host's battle phases alone keep: the battle's phase count and the war's last-battle date.
@@ -317,9 +319,9 @@ if [ "${NETGAME_MONTHLY:-}" = 1 ]; then
     [ -s "$work/client/$name" ] || fail "the client has no $name"
     if grep -q "^combat = { " "$save"; then
       battles=$((battles + 1))
-      "$compare" "$save" "$work/client/$name" frequency enddate || fail "the saves of $name differ during a battle"
+      compare "$save" "$work/client/$name" frequency enddate || fail "the saves of $name differ during a battle"
     else
-      "$compare" "$save" "$work/client/$name" || fail "the saves of $name differ"
+      compare "$save" "$work/client/$name" || fail "the saves of $name differ"
     fi
     months=$((months + 1))
   done
@@ -476,6 +478,15 @@ if [ "${NETGAME_VARIANT:-}" = production ]; then
     grep -q "^	stockpile = { 0 5 } $" <<<"$u00" || fail "the $side's U00 does not stockpile oil: $(grep "^	stockpile = " <<<"$u00")"
     u01=$(country U01 "$work/$side/mp")
     [ "$(grep -c "^	division_development = { $" <<<"$u01")" -eq 1 ] || fail "the $side's U01 did not keep one of its two items"
+  done
+fi
+# NETGAME_VARIANT=ledger: each player's screen kept its own history lines in the ledger's eyr block
+# (left out of the comparison above).
+if [ "${NETGAME_VARIANT:-}" = ledger ]; then
+  for side in host client; do
+    lines=$(awk '/^eyr = \{/ { on = 1 } on && /name = "/ { n++ } on && /^\}/ { on = 0 } END { print n + 0 }' "$work/$side/mp")
+    [ "$lines" -gt 0 ] || fail "the $side's save holds no history line in its eyr block"
+    echo "netgame: the $side's eyr block holds $lines history lines"
   done
 fi
 # The rising must have been released on both machines.

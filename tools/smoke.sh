@@ -19,6 +19,7 @@
 # sends a spy to steal technology from Carvel, and its missions then wait for the next date; the
 # production page orders a division of its land plate's first model and shows one queue row more, and
 # its Convoys bar opens the convoys window, whose row opens the edit window, both closed again; the
+# Statistics button's book, turned forward to the upkeep pages, shows the army's and the infantry's slices; the
 # research page puts a free team into its empty second slot and starts a technology of the infantry
 # tree there, and the project's panel takes the tree's place; the province page shows the capital and a
 # click on its land fort's button queues a fort; a click on the sea shows the sea zone page; the console
@@ -627,6 +628,37 @@ near "\$got" "26 34 66" && { echo "smoke: the convoys window's Close left it ope
 xdotool mousemove --window "\$window" 235 34 click 1
 sleep 0.5
 # ---- End of the convoys window.
+# ---- The ledger's upkeep pages: the top bar's Statistics button shows the book at its first page;
+# its forward button turns to page 20 (shown as 21), whose first pie has the army's slice first, just
+# right of the top through the centre; one page more, the army page's first pie is mostly U00's
+# infantry there. A build whose book has no page buttons yet (no eyr_btn_forward.bmp) says so and
+# goes on.
+if [ -f "$game/gfx/interface/eyr/eyr_btn_forward.bmp" ]; then
+  xdotool mousemove --window "\$window" 935 34 click 1
+  sleep 1
+  for i in \$(seq 1 20); do
+    xdotool mousemove --window "\$window" 620 104 click 1
+    sleep 0.15
+  done
+  xdotool mousemove --window "\$window" 1000 740
+  sleep 0.5
+  import -window "\$window" "$game/upkeep.png" 2>/dev/null || true
+  cp "$game/upkeep.png" "${shot%.png}-ledger-upkeep.png"
+  got=\$(pixel "$game/upkeep.png" 306 225)
+  near "\$got" "200 100 100" || { echo "smoke: forward to page 20 shows no army slice at the pie's centre (\$got at 306,225)"; cat "$game/game.log"; kill \$pid; exit 1; }
+  xdotool mousemove --window "\$window" 620 104 click 1
+  xdotool mousemove --window "\$window" 1000 740
+  sleep 0.5
+  import -window "\$window" "$game/upkeep-army.png" 2>/dev/null || true
+  cp "$game/upkeep-army.png" "${shot%.png}-ledger-upkeep-army.png"
+  got=\$(pixel "$game/upkeep-army.png" 306 225)
+  near "\$got" "100 100 200" || { echo "smoke: the army upkeep page's pie shows no infantry at its centre (\$got at 306,225)"; cat "$game/game.log"; kill \$pid; exit 1; }
+  xdotool mousemove --window "\$window" 235 34 click 1
+  sleep 0.5
+else
+  echo "smoke: the ledger's book has no page buttons in this build; its upkeep stage is left out"
+fi
+# ---- End of the ledger's upkeep pages.
 # ---- The research page: its button (the top bar's Technology), the empty second slot's button,
 # the first free team of the choice, the Infantry tree, its third technology (its first known,
 # its second under way), Start; the project's panel, of the infantry category, covers the tree's

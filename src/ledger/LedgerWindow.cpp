@@ -6,6 +6,8 @@
 #include "gamescreen/HumanCountry.h"
 #include "graphics/Screen.h"
 #include "graphics/Visual.h"
+#include "ledger/charts/MaintenancePages.h"
+#include "ledger/history/LedgerHistoryLogPage.h"
 #include "ledger/history/LedgerHistoryPage.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScriptHelpers.h"
@@ -104,8 +106,11 @@ CLedgerPage* CLedgerWindow::MakePage(int32_t index)
     const char* title = TextDB.GetText(kPageTitleKeys[index]);
     // One line per page kind; a place without its page yet shows an empty page with its title.
     switch (index) {
-    case kHistoryPage:
-        return new CLedgerHistoryPage(title);
+    case 20: return new CLedgerMaintenancePage();
+    case 21: return new CLedgerArmyMaintenancePage();
+    case 22: return new CLedgerNavyMaintenancePage();
+    case 23: return new CLedgerAirMaintenancePage();
+    case kHistoryPage: return new CLedgerHistoryLogPage();
     default:
         return new CLedgerPage(title);
     }

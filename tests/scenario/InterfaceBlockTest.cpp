@@ -15,6 +15,7 @@
 #include "scenario/InterfaceBlock.h"
 #include "scenario/ScenarioFixture.h"
 #include "scenario/ScriptHelpers.h"
+#include "ui/ListBox.h"
 
 namespace {
 
@@ -182,6 +183,23 @@ TEST_F(InterfaceBlockTest, WithoutAPlayerBlocksAreSkippedAtAnyDepth)
     EXPECT_FALSE(Ledger().pagesBuilt);
 }
 
+/** The history page's rows, top to bottom. */
+std::vector<std::string> Rows(const CLedgerHistoryPage& page)
+{
+    std::vector<std::string> rows;
+    for (auto* n = page.lines ? page.lines->head : nullptr; n; n = n->next)
+        if (auto* row = dynamic_cast<CTextListItem*>(n->value))
+            rows.emplace_back(row->full_text);
+    return rows;
+}
+
+void DropRows(CLedgerHistoryPage& page)
+{
+    for (auto* n = page.lines->head; n; n = n->next)
+        delete n->value;
+    page.lines->RemoveAll();
+}
+
 TEST_F(InterfaceBlockTest, EyrHistoryRoundTripsAndOlderPagesAreReadPast)
 {
     EXPECT_EQ(ReadBlock(ReadEyrBlock,
@@ -192,17 +210,17 @@ TEST_F(InterfaceBlockTest, EyrHistoryRoundTripsAndOlderPagesAreReadPast)
     ASSERT_EQ(Ledger().pages.GetCount(), CLedgerWindow::kPageCount);
     auto* page = dynamic_cast<CLedgerHistoryPage*>(Ledger().GetPage(CLedgerWindow::kHistoryPage));
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->lines, (std::vector<std::string>{"The war begins", "Peace in the east"}));
+    EXPECT_EQ(Rows(*page), (std::vector<std::string>{"The war begins", "Peace in the east"}));
 
     page->AddLine("He said \"no\"");
     const std::string text = Printed(WriteEyrBlock());
     EXPECT_NE(text.find("history"), std::string::npos);
     EXPECT_NE(text.find("\"He said 'no'\""), std::string::npos);
-    EXPECT_EQ(page->lines.back(), "He said 'no'");  // the page shows what the file holds
+    EXPECT_EQ(Rows(*page).back(), "He said 'no'");  // the page shows what the file holds
 
-    page->lines.clear();
+    DropRows(*page);
     EXPECT_EQ(ReadBlock(ReadEyrBlock, text.substr(text.find('{') + 1)), 0);
-    EXPECT_EQ(page->lines,
+    EXPECT_EQ(Rows(*page),
               (std::vector<std::string>{"The war begins", "Peace in the east", "He said 'no'"}));
 
     struct Case {

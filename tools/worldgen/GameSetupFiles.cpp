@@ -16,6 +16,8 @@ std::string TutorialChapterFile(int chapter);
 bool WriteTutorialChapterSteps();
 std::vector<std::pair<std::string, std::string>> TutorialChapterTexts();
 
+std::string LedgerSavedGameBlocks();
+
 namespace {
 
 using bmpwriter::Canvas;
@@ -119,6 +121,7 @@ bool WriteSavedGame()
     text += "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n";
     text += "\talliance = { participant = { U00 U01 } }\n}\n";
     text += "include = \"scenarios\\world.inc\"\n";
+    text += LedgerSavedGameBlocks();
     return WriteLines("scenarios/save games/Sample saved.kvg", text);
 }
 

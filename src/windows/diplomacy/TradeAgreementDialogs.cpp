@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char* kTradeFont = "eurostilecond14.bmp";
 constexpr int32_t kGoods = 6;
-constexpr const char* kGoodIcons[kGoods] = {
+constexpr const char* kTradeGoodIcons[kGoods] = {
     "gfx\\interface\\icon_large_oil.bmp",   "gfx\\interface\\icon_large_energy.bmp",
     "gfx\\interface\\icon_large_metal.bmp", "gfx\\interface\\icon_large_rubber.bmp",
     "gfx\\interface\\icon_large_money.bmp", "gfx\\interface\\icon_large_supplies.bmp",
@@ -182,7 +182,7 @@ COfferTradeAgreementDialog::COfferTradeAgreementDialog(uint32_t code, uint32_t t
     player_shield = NewShieldPicture(TradePlayer() ? TradePlayer()->GetIndex() : 0);
     target_shield = NewShieldPicture(target);
     for (int32_t i = 0; i < kGoods; ++i) {
-        icons[i] = new CVisual(kGoodIcons[i]);
+        icons[i] = new CVisual(kTradeGoodIcons[i]);
         icons[i]->SetTarget(CScreen::backBuffer);
     }
 }
