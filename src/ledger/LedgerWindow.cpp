@@ -3,6 +3,11 @@
 #include "core/TextDB.h"
 #include "country/CountryTags.h"
 #include "ledger/history/LedgerHistoryPage.h"
+#include "ledger/pages/LedgerBattlePages.h"
+#include "ledger/pages/LedgerEconomyPages.h"
+#include "ledger/pages/LedgerForcePages.h"
+#include "ledger/pages/LedgerNuclearStrikePage.h"
+#include "ledger/pages/LedgerVictoryConvoyPages.h"
 #include "scenario/ScriptHelpers.h"
 
 namespace {
@@ -79,6 +84,27 @@ CLedgerPage* CLedgerWindow::MakePage(int32_t index)
     const char* title = TextDB.GetText(kPageTitleKeys[index]);
     // One line per page kind; a place without its page yet shows an empty page with its title.
     switch (index) {
+    case 0: return new CLedgerVictoryCountryPage();
+    case 1: return new CLedgerVictoryProvincePage();
+    case 2: return new CLedgerProvincePage();
+    case 3: return new CLedgerResourcePage();
+    case 4: return new CLedgerConvoyPage();
+    case 24: return new CLedgerArmyComparisonPage();
+    case 25: return new CLedgerAirComparisonPage();
+    case 26: return new CLedgerNavyComparisonPage();
+    case 27: return new CLedgerLandEquipmentPage();
+    case 28: return new CLedgerAirEquipmentPage();
+    case 29: return new CLedgerNavalEquipmentPage();
+    case 30: return new CLedgerLossesInflictedPage();
+    case 31: return new CLedgerLossesTakenPage();
+    case 32: return new CLedgerAirLossesInflictedPage();
+    case 33: return new CLedgerAirLossesTakenPage();
+    case 34: return new CLedgerNavalLossesInflictedPage();
+    case 35: return new CLedgerNavalLossesTakenPage();
+    case 36: return new CLedgerSunkShipsPage();
+    case 37: return new CLedgerNuclearStrikePage();
+    case 38: return new CLedgerLandBattlesPage();
+    case 39: return new CLedgerNavalBattlesPage();
     case kHistoryPage:
         return new CLedgerHistoryPage(title);
     default:
