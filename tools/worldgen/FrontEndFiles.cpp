@@ -171,6 +171,7 @@ std::vector<std::pair<const char*, const char*>> InGameMenuTextRows();
 std::vector<std::pair<std::string, std::string>> TriggerTextRows();
 std::vector<std::pair<const char*, const char*>> CommandDescriptionTextRows();
 std::vector<std::pair<const char*, const char*>> EventWindowTextRows();
+std::vector<std::pair<const char*, const char*>> LedgerPageTextRows();
 
 bool WriteFrontEndFiles()
 {
@@ -256,6 +257,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : CommandDescriptionTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : EventWindowTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : LedgerPageTextRows())
         texts += TextRow(key, text);
     texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";

@@ -100,29 +100,30 @@ void CLedgerResourcePage::Fill()
     };
     if (const CCountry* c = LocalPlayerCountry()) {
         // Incoming flows as stored, outgoing ones negative: the total row is the day's net change.
-        auto line = [c](int32_t which, float sign) {
+        // 0 - x rather than -x: nothing flowing shows "0.0", not "-0.0".
+        auto line = [c](int32_t which, bool outgoing) {
             Goods out{};
             for (int32_t g = 0; g < kResourceCount; ++g)
-                out[size_t(g)] = sign * c->GetLine(which, g);
+                out[size_t(g)] = outgoing ? 0.0f - c->GetLine(which, g) : c->GetLine(which, g);
             return out;
         };
-        put("EYR_RES_HP", line(CCountry::kLineProduction, 1.0f));
-        put("EYR_RES_CH", line(CCountry::kLineConvoyIn, 1.0f));
-        put("EYR_RES_CFP", line(CCountry::kLineConvoyedFromPuppets, 1.0f));
-        put("EYR_RES_TA", line(CCountry::kLineTradeOut, -1.0f));
-        put("EYR_RES_TF", line(CCountry::kLineTradeIn, 1.0f));
-        put("EYR_RES_CO", line(CCountry::kLineConverted, 1.0f));
+        put("EYR_RES_HP", line(CCountry::kLineProduction, false));
+        put("EYR_RES_CH", line(CCountry::kLineConvoyIn, false));
+        put("EYR_RES_CFP", line(CCountry::kLineConvoyedFromPuppets, false));
+        put("EYR_RES_TA", line(CCountry::kLineTradeOut, true));
+        put("EYR_RES_TF", line(CCountry::kLineTradeIn, false));
+        put("EYR_RES_CO", line(CCountry::kLineConverted, false));
         // Industry's use of the raw materials as the day's expense counts it (energy, rare, metal).
-        put("EYR_RES_US", {0.0f, -c->daily_expense[0], -c->daily_expense[2], -c->daily_expense[1],
-                           -c->money_on_tech - c->GetSpyUpkeep(), 0.0f});
-        put("EYR_PUPPET", line(CCountry::kLineFromPuppets, 1.0f));
+        put("EYR_RES_US", {0.0f, 0.0f - c->daily_expense[0], 0.0f - c->daily_expense[2], 0.0f - c->daily_expense[1],
+                           0.0f - c->money_on_tech - c->GetSpyUpkeep(), 0.0f});
+        put("EYR_PUPPET", line(CCountry::kLineFromPuppets, false));
         // A puppet's hand-over is stored negative already.
-        put("EYR_OVERLORD", line(CCountry::kLineToMaster, 1.0f));
-        put("EYR_RES_UST", {-c->oil_usage, 0.0f, 0.0f, 0.0f, 0.0f, -c->supplies_usage});
-        put("EYR_RES_USTA", {-c->oil_allied_usage, 0.0f, 0.0f, 0.0f, 0.0f, -c->supplies_allied_usage});
-        put("EYR_RES_CNVOUT", line(CCountry::kLineConvoyOut, -1.0f));
+        put("EYR_OVERLORD", line(CCountry::kLineToMaster, false));
+        put("EYR_RES_UST", {0.0f - c->oil_usage, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f - c->supplies_usage});
+        put("EYR_RES_USTA", {0.0f - c->oil_allied_usage, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f - c->supplies_allied_usage});
+        put("EYR_RES_CNVOUT", line(CCountry::kLineConvoyOut, true));
         if (StockpileLimitOn(kResourceEnergy) || StockpileLimitOn(kResourceOil))
-            put("EYR_OVER_STOCKPILE_LIMIT_LOSS", line(CCountry::kLineOverLimitLoss, -1.0f));
+            put("EYR_OVER_STOCKPILE_LIMIT_LOSS", line(CCountry::kLineOverLimitLoss, true));
     }
     CLedgerTablePage::Fill();
 }
