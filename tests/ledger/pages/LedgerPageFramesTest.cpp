@@ -13,6 +13,8 @@
 #include "platform/Display.h"
 #include "support/FrameGolden.h"
 #include "ui/ListBox.h"
+#include "windows/production/ConvoyWindows.h"
+#include "windows/production/ProductionWindow.h"
 #include "windows/WindowsFixture.h"
 
 namespace {
@@ -98,6 +100,32 @@ TEST_F(LedgerPageFramesTest, PagesOfTheWorldDrawTheirHeadersRowsAndTotalBand)
         qvtest::ExpectFrameGoldenIn("ledger", taken, s.name);
         page->Clear();
     }
+}
+
+TEST_F(LedgerPageFramesTest, AConvoyRowOpensTheProductionPageOnItsEditWindow)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    ClickInterfaceButton(human, BUTTON_VIEW_STATISTICS);
+    Turns(1);
+    auto* book = dynamic_cast<CLedgerWindow*>(human->GetHumanLedger());
+    ASSERT_NE(book, nullptr);
+    if (!book->pagesBuilt)
+        book->BuildPages();
+    auto* page = dynamic_cast<CLedgerTablePage*>(book->GetPage(4));
+    ASSERT_NE(page, nullptr);
+    page->Fill();
+    ASSERT_GT(page->list->GetCount(), 0) << "the sample's U00 runs a convoy";
+    auto* row = static_cast<CLedgerRow*>(page->list->head->value);
+    const CObjectId convoy = row->key;
+    page->OnRowClicked(row);
+    Turns(1);
+    EXPECT_EQ(human->sidebar_page, 15u);
+    auto* production = dynamic_cast<CProductionWindow*>(human->GetSidebarWindow(15));
+    ASSERT_NE(production, nullptr);
+    ASSERT_NE(production->convoys_window, nullptr);
+    EXPECT_NE(production->convoys_window->edit_window, nullptr) << "the edit window of " << convoy.id;
+    page->Clear();
 }
 
 }  // namespace
