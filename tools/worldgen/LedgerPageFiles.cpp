@@ -115,3 +115,13 @@ std::string LedgerEyrColumn(const std::string& type)
             return "\n\teyr = " + std::to_string(column);
     return "";
 }
+
+/** The ledger's share of the battles sample's global data: two strikes on one province in one day,
+ *  and losses of U06, a tag without a country in that world. */
+std::string LedgerSampleGlobalData()
+{
+    return "\tnuked = { country = U02 country = U00 province = 2 date = { year = 1936 month = january day = 0 hour = 3 } }\n"
+           "\tnuked = { country = U02 country = U01 province = 2 date = { year = 1936 month = january day = 0 hour = 20 } }\n"
+           "\tartillery = { U00 = 4 U06 = -4 }\n"
+           "\tfighter = { U01 = -2 }\n";
+}

@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "graphics/Screen.h"
@@ -126,6 +129,51 @@ TEST_F(LedgerPageFramesTest, AConvoyRowOpensTheProductionPageOnItsEditWindow)
     ASSERT_NE(production->convoys_window, nullptr);
     EXPECT_NE(production->convoys_window->edit_window, nullptr) << "the edit window of " << convoy.id;
     page->Clear();
+}
+
+TEST_F(LedgerPageFramesTest, TheBattlesSamplesStrikesAndLossesOfACountryGone)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    auto* book = dynamic_cast<CLedgerWindow*>(human->GetHumanLedger());
+    ASSERT_NE(book, nullptr);
+    if (!book->pagesBuilt)
+        book->BuildPages();
+    auto fill = [&](int32_t index) {
+        auto* page = dynamic_cast<CLedgerTablePage*>(book->GetPage(index));
+        EXPECT_NE(page, nullptr) << index;
+        if (page)
+            page->Fill();
+        return page;
+    };
+    CLedgerTablePage* strikes = fill(37);
+    ASSERT_NE(strikes, nullptr);
+    strikes->SortByColumn(3);
+    ASSERT_EQ(strikes->list->GetCount(), 2) << "two strikes on one province in one day";
+    auto target = [&](int32_t row) {
+        auto* n = strikes->list->head;
+        for (int32_t i = 0; i < row; ++i)
+            n = n->next;
+        return std::string(static_cast<CLedgerRow*>(n->value)->cells.Get(1)->Body());
+    };
+    EXPECT_EQ(target(0), GetCountry(GetCountryIdByTag("U00"))->GetName()) << "a day's strikes keep their order";
+    strikes->Clear();
+
+    CLedgerTablePage* taken = fill(31);
+    ASSERT_NE(taken, nullptr);
+    ASSERT_EQ(taken->list->GetCount(), 1);
+    auto* lost = static_cast<CLedgerRow*>(taken->list->head->value);
+    EXPECT_EQ(GetCountry(GetCountryIdByTag("U06")), nullptr) << "U06 has no country here";
+    EXPECT_STREQ(lost->cells.Get(3)->Body(), "4") << "artillery lost by a country that is gone";
+    taken->Clear();
+    CLedgerTablePage* air = fill(33);
+    ASSERT_NE(air, nullptr);
+    EXPECT_EQ(air->list->GetCount(), 1);
+    air->Clear();
+    CLedgerTablePage* inflicted = fill(30);
+    ASSERT_NE(inflicted, nullptr);
+    EXPECT_EQ(inflicted->list->GetCount(), 1);
+    inflicted->Clear();
 }
 
 }  // namespace
