@@ -31,6 +31,8 @@
 # convoys and automation windows (the host leads U01, the client U00, whose ports and ships the
 # convoy orders need).
 # NETGAME_VARIANT=ledger checks that each machine's save holds its own player's history lines.
+# NETGAME_VARIANT=ledgerpages fills the ledger's pages on each machine after the days: the pages of the
+# whole world must be the same, the player's own pages each machine's own player's.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -170,6 +172,10 @@ if [ "${NETGAME_VARIANT:-}" = lag ]; then
   save_args=""
   NETGAME_HOST_ARGS="--chat 0:hello-from-the-host --pause 1 --unpause 400 --lagdialog 3:savequit ${NETGAME_HOST_ARGS:-}"
   NETGAME_CLIENT_ARGS="--chat 0:hello-from-the-client --pause 2 --unpause 400 --silent 3 ${NETGAME_CLIENT_ARGS:-}"
+fi
+if [ "${NETGAME_VARIANT:-}" = ledgerpages ]; then
+  NETGAME_HOST_ARGS="${NETGAME_HOST_ARGS:-} --ledger $work/host-ledger.txt"
+  NETGAME_CLIENT_ARGS="${NETGAME_CLIENT_ARGS:-} --ledger $work/client-ledger.txt"
 fi
 # NETGAME_MONTHLY=1: both machines also save at the end of every month, and those saves must match.
 if [ "${NETGAME_MONTHLY:-}" = 1 ]; then
@@ -488,6 +494,20 @@ if [ "${NETGAME_VARIANT:-}" = ledger ]; then
     [ "$lines" -gt 0 ] || fail "the $side's save holds no history line in its eyr block"
     echo "netgame: the $side's eyr block holds $lines history lines"
   done
+fi
+# NETGAME_VARIANT=ledgerpages: victory points, losses, sunk ships and strikes (pages 0, 1, 30 to 37) read the
+# same on both machines, sorted, as a page's country order follows its player; the province pages
+# (page 2) list each player's own provinces.
+if [ "${NETGAME_VARIANT:-}" = ledgerpages ]; then
+  for side in host client; do
+    [ -s "$work/$side-ledger.txt" ] || fail "the $side wrote no ledger pages"
+    grep -q "^2 row" "$work/$side-ledger.txt" || fail "the $side's province page is empty"
+  done
+  world_pages() { grep -E "^(0|1|3[0-7]) " "$work/$1-ledger.txt" | LC_ALL=C sort; }
+  diff <(world_pages host) <(world_pages client) >"$work/ledger.diff" || fail "the world's ledger pages differ: $(head -20 "$work/ledger.diff")"
+  ! cmp -s <(grep "^2 row" "$work/host-ledger.txt") <(grep "^2 row" "$work/client-ledger.txt") ||
+    fail "the two players' province pages are the same"
+  echo "netgame: the ledger's pages of the world agree, $(world_pages host | grep -c ' row') rows"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

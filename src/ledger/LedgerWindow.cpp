@@ -10,6 +10,11 @@
 #include "ledger/history/LedgerHistoryLogPage.h"
 #include "ledger/history/LedgerHistoryPage.h"
 #include "scenario/GameSession.h"
+#include "ledger/pages/LedgerBattlePages.h"
+#include "ledger/pages/LedgerEconomyPages.h"
+#include "ledger/pages/LedgerForcePages.h"
+#include "ledger/pages/LedgerNuclearStrikePage.h"
+#include "ledger/pages/LedgerVictoryConvoyPages.h"
 #include "scenario/ScriptHelpers.h"
 #include "ui/Button.h"
 #include "ui/InputState.h"
@@ -111,6 +116,27 @@ CLedgerPage* CLedgerWindow::MakePage(int32_t index)
     case 22: return new CLedgerNavyMaintenancePage();
     case 23: return new CLedgerAirMaintenancePage();
     case kHistoryPage: return new CLedgerHistoryLogPage();
+    case 0: return new CLedgerVictoryCountryPage();
+    case 1: return new CLedgerVictoryProvincePage();
+    case 2: return new CLedgerProvincePage();
+    case 3: return new CLedgerResourcePage();
+    case 4: return new CLedgerConvoyPage();
+    case 24: return new CLedgerArmyComparisonPage();
+    case 25: return new CLedgerAirComparisonPage();
+    case 26: return new CLedgerNavyComparisonPage();
+    case 27: return new CLedgerLandEquipmentPage();
+    case 28: return new CLedgerAirEquipmentPage();
+    case 29: return new CLedgerNavalEquipmentPage();
+    case 30: return new CLedgerLossesInflictedPage();
+    case 31: return new CLedgerLossesTakenPage();
+    case 32: return new CLedgerAirLossesInflictedPage();
+    case 33: return new CLedgerAirLossesTakenPage();
+    case 34: return new CLedgerNavalLossesInflictedPage();
+    case 35: return new CLedgerNavalLossesTakenPage();
+    case 36: return new CLedgerSunkShipsPage();
+    case 37: return new CLedgerNuclearStrikePage();
+    case 38: return new CLedgerLandBattlesPage();
+    case 39: return new CLedgerNavalBattlesPage();
     default:
         return new CLedgerPage(title);
     }

@@ -68,6 +68,8 @@ int Usage()
                  "  screen draws every frame and each line is logged\n"
                  "  --warlog FILE writes each province whose controller changed and each land battle that ended,\n"
                  "  on its day, with the side that lost it (destroyed or retreated)\n"
+                 "  --ledger FILE fills every table page of the player's ledger once the days are over and writes\n"
+                 "  their rows to FILE\n"
                  "  --agentcheck 1 walks every King's agent tree at each month end (on the host) and prints each\n"
                  "  unit or province answering to a dead agent and each unit two agents list; the run then fails\n");
     return 2;
@@ -295,6 +297,7 @@ int main(int argc, char** argv)
     HeadlessOptions options;
     std::string dataDir = "data";
     std::string warLogPath;
+    std::string ledgerPath;
     bool agentCheck = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
@@ -412,6 +415,8 @@ int main(int argc, char** argv)
             options.inputDay = int32_t(day);
         } else if (!std::strcmp(a, "--warlog")) {
             warLogPath = v;
+        } else if (!std::strcmp(a, "--ledger")) {
+            ledgerPath = v;
         } else if (!std::strcmp(a, "--agentcheck")) {
             agentCheck = std::atoi(v) != 0;
         } else if (!std::strcmp(a, "--timeout"))
@@ -438,6 +443,20 @@ int main(int argc, char** argv)
             return 1;
         }
         options.beforeDays = [&war](const HeadlessSummary&) { war.Start(); };
+    }
+    // The pages as the player would see them on the last day, before the save; the file is opened
+    // before the game folder becomes the current one.
+    std::FILE* ledgerFile = nullptr;
+    if (!ledgerPath.empty()) {
+        ledgerFile = std::fopen(ledgerPath.c_str(), "w");
+        if (!ledgerFile) {
+            std::fprintf(stderr, "qvheadless: cannot write %s\n", ledgerPath.c_str());
+            return 1;
+        }
+        options.afterDays = [ledgerFile](const HeadlessSummary&) {
+            if (!WriteLedgerPages(ledgerFile))
+                std::fprintf(stderr, "qvheadless: no ledger to write\n");
+        };
     }
     // The computer's fronts at each month end, as the last frame of the month leaves them.
     int32_t frontsMonth = -1;
@@ -478,6 +497,8 @@ int main(int argc, char** argv)
     const HeadlessSummary s = RunHeadless(options);
     if (war.file)
         std::fclose(war.file);
+    if (ledgerFile)
+        std::fclose(ledgerFile);
     if (!s.started) {
         if (!s.netError.empty())
             std::fprintf(stderr, "qvheadless: network game: %s\n", s.netError.c_str());

@@ -14,6 +14,7 @@ std::string UpgradePathSampleCountries();
 std::string SeaBattleSampleCountries();
 std::string SeaBattleSampleCombats();
 std::string DeploySampleCountries();
+std::string LedgerSampleGlobalData();
 
 bool WriteBattlesScenario()
 {
@@ -26,7 +27,7 @@ bool WriteBattlesScenario()
     text += "\tselectable = { U00 U02 U01 U03 }\n"
             "\tU00 = { songs = \"sample_u00.txt\" }\n\tU02 = { }\n\tU01 = { bottom = yes }\n\tU03 = { bottom = yes }\n}\n";
     text += "globaldata = {\n" + dates + "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n" + war +
-            ForcePoolSampleSunkShips() + "}\n";
+            ForcePoolSampleSunkShips() + LedgerSampleGlobalData() + "}\n";
     text += "include = \"scenarios\\world.inc\"\n";
     text += ForcePoolSampleCountries();
     text += UpgradePathSampleCountries();

@@ -174,6 +174,7 @@ std::vector<std::pair<std::string, std::string>> TriggerTextRows();
 std::vector<std::pair<const char*, const char*>> CommandDescriptionTextRows();
 std::vector<std::pair<const char*, const char*>> EventWindowTextRows();
 std::vector<std::pair<const char*, const char*>> LedgerChartTextRows();
+std::vector<std::pair<const char*, const char*>> LedgerPageTextRows();
 
 bool WriteFrontEndFiles()
 {
@@ -265,6 +266,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : EventWindowTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : LedgerChartTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : LedgerPageTextRows())
         texts += TextRow(key, text);
     texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";

@@ -6,6 +6,8 @@
 
 std::string UnitPageUiPriority(const std::string& type);
 std::string UpgradePathSampleModelLines(int type, int model);
+std::string LedgerEyrBlock();
+std::string LedgerEyrColumn(const std::string& type);
 
 namespace {
 
@@ -444,7 +446,7 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
 {
     std::vector<std::pair<std::string, std::string>> files;
     std::string types = "# Division types: class, picture, list order, production at the start and names.\n";
-    types += "eyr = {\n\tarmy = \"EYR_INFANTRY\"\n\tarmy = \"EYR_ARMOR\"\n\tnavy = \"EYR_SHIPS\"\n\tair = \"EYR_AIRCRAFT\"\n}\n";
+    types += LedgerEyrBlock();
     // The names are keys of the text table written below.
     std::string texts = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;Language "
                         "7;Language 8;Language 9;\n";
@@ -468,7 +470,7 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
     for (int t = 0; t < kDivisionCount; ++t) {
         const bool produced = t == 0 || t == 5 || t == 13 || t == 25 || t == 30;
         types += std::string(kDivisions[t]) + " = {\n\ttype = " + kDivisions[BaseType(t)] + "\n\tsprite = " + kSprites[t] +
-                 "\n\tlist_prio = " + Num(t) + "\n\tgfx_prio = " + Num(t) + UnitPageUiPriority(kDivisions[t]) + "\n\tvalue = " + kValues[t] +
+                 "\n\tlist_prio = " + Num(t) + "\n\tgfx_prio = " + Num(t) + UnitPageUiPriority(kDivisions[t]) + LedgerEyrColumn(kDivisions[t]) + "\n\tvalue = " + kValues[t] +
                  "\n\tproduction = " + (produced ? "yes" : "no") +
                  (Transmute(t) >= 0 ? std::string("\n\ttransmute = ") + kDivisions[Transmute(t)] : std::string()) +
                  // The garrison names itself its class's representative: the type built for the class.

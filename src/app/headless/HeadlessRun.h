@@ -2,6 +2,7 @@
 // clock at the fastest speed for a number of game days, then a save is requested at a frame's end.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -151,6 +152,11 @@ bool SendHeadlessMouseMoveOrder(const HeadlessOptions::MoveOrder& order);
 bool SendHeadlessPeaceOrder(const HeadlessOptions::PeaceOrder& order);
 /** The line to every other player of the network game, with the writer's own copy. */
 void SendHeadlessChatLine(const std::string& text);
+
+/** Fills every table page of the local player's ledger and writes it: a line with the page's index,
+ *  title and row count, then one line a row and one for the total row, the cells' texts without their
+ *  colour, tab-separated; each page is cleared again. False without a player's ledger. */
+bool WriteLedgerPages(std::FILE* out);
 
 /** The game folder is the current folder. Leaves no game set up behind. */
 HeadlessSummary RunHeadless(const HeadlessOptions& options);
