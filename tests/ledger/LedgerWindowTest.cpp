@@ -164,10 +164,12 @@ TEST_F(LedgerWindowTest, ANewGameKeepsItsFirstHistoryLineAndTheButtonOpensItsPag
     ASSERT_NE(book, nullptr);
     auto* history = dynamic_cast<CLedgerHistoryPage*>(book->GetPage(CLedgerWindow::kHistoryPage));
     ASSERT_NE(history, nullptr);
-    const size_t before = history->lines.size();
+    ASSERT_NE(history->lines, nullptr);
+    const int32_t before = history->lines->GetCount();
     book->AddHistoryLine("The first line of a new game");
-    ASSERT_EQ(history->lines.size(), before + 1);
-    EXPECT_EQ(history->lines.back(), "The first line of a new game");
+    ASSERT_EQ(history->lines->GetCount(), before + 1);
+    ASSERT_NE(history->lines->tail, nullptr);
+    EXPECT_STREQ(static_cast<CTextListItem*>(history->lines->tail->value)->full_text, "The first line of a new game");
 
     human->interface_buttons->SetTooltipValue(BUTTON_VIEW_EYR_PAGE, 7);
     human->OnButtonPressed(BUTTON_VIEW_EYR_PAGE);
