@@ -1,7 +1,5 @@
 #include "LeaderFiles.h"
 
-std::string UnitPageLeaderRows(const std::string& tag);
-
 namespace {
 
 const char* const kHeader =
@@ -78,8 +76,6 @@ std::string LeaderFileText(const std::string& tag, int index)
     }
     if (index == 1)
         text += U01LeaderRows(tag);
-    if (index == 0)
-        text += UnitPageLeaderRows(tag);
     if (index == 0)
         text += tag + " Reserve General;" + std::to_string(base + 3) + ";" + tag +
                 ";1950;3000;3000;3000;3;2;0;1;0;100;0;gfx\\interface\\pics\\unknown.bmp;1950;1970;1970\n";
