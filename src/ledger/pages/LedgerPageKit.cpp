@@ -48,6 +48,8 @@ int32_t ShowProvinceFromLedger(CLedgerTablePage& page, uint32_t provinceId)
     CenterMapView(province->center_position[0], province->center_position[1]);
     InvalidateMap();
     page.Clear();
+    // The book's clear of an empty page keeps what it remembers; this click forgets it.
+    page.ForgetRememberedRow();
     return 0;
 }
 

@@ -45,6 +45,12 @@ public:
     void Fill() override;
     /** Remembers the top row and drops the rows and the total row. */
     void Clear() override;
+    /** A page left for good (a click that shows another window) comes back from its first row. */
+    void ForgetRememberedRow()
+    {
+        rememberedText[0] = 0;
+        rememberedKey = 0;
+    }
     /** The table is centred on centreX. */
     int32_t GetLeft() const override { return centreX - tableWidth / 2; }
     const char* GetTooltipText(int32_t x, int32_t y) override;
