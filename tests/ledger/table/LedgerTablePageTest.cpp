@@ -68,7 +68,7 @@ public:
 
 TEST(LedgerCellTest, TextOrderIsBytewiseWithOnlyAsciiLettersFolded)
 {
-    // The colour prefixes group a country column: own, allies, the rest, enemies... by their bytes.
+    // The colour prefixes group a country column: own, allies, enemies, the rest, by their bytes.
     const char* ordered[] = {"%024Zeta", "\xA7G\xA7G" "Alpha", "\xA7R\xA7R" "Alpha", "\xA7Z\xA7Z" "Alpha"};
     for (size_t i = 0; i + 1 < std::size(ordered); ++i) {
         EXPECT_LT(CompareLedgerText(ordered[i], ordered[i + 1]), 0) << i;
