@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Two machines of one network game over TCP on 127.0.0.1: a host on a free port and a client start
 # the scenario through the ready handshake, play the days, save, and the two saves must be the same
-# apart from the saving player's country and the AI preferences. Each machine runs on its own copy
-# of the sample world.
+# apart from the saving player's country, the AI preferences and the ledger's history (each player's
+# own lines). Each machine runs on its own copy of the sample world.
 # Every wait is bounded: the game's own waits by --timeout, each process by timeout(1).
 # Usage: tools/netgame.sh <qvheadless binary> <data folder> [days] [scenario]
 # NETGAME_HOST_ARGS and NETGAME_CLIENT_ARGS add options to each machine (e.g. --spy requests);
@@ -288,15 +288,16 @@ for side in host client; do
   ! grep -q "network message refused" "$work/$side/savedebug.txt" 2>/dev/null ||
     fail "the $side refused a message cut short: $(grep -m1 "network message refused" "$work/$side/savedebug.txt")"
 done
-# The whole saves must match: only the saving country and the countries' AI preferences (the
-# host's alone: a client keeps the defaults) are left out, by tools/savecompare.sh.
+# The whole saves must match: only the saving country, the countries' AI preferences (the host's
+# alone: a client keeps the defaults) and the ledger's history (each player's own lines, kept by a
+# machine with a window manager) are left out, by tools/savecompare.sh.
 compare=$(dirname "$(realpath "$0")")/savecompare.sh
 # A game that ends in a battle leaves out what the host's battle phases alone keep, as the month-end
 # saves below do.
 if grep -q "^combat = { " "$work/host/mp"; then
-  "$compare" "$work/host/mp" "$work/client/mp" frequency enddate || fail "the two saves differ"
+  "$compare" "$work/host/mp" "$work/client/mp" eyr frequency enddate || fail "the two saves differ"
 else
-  "$compare" "$work/host/mp" "$work/client/mp" || fail "the two saves differ"
+  "$compare" "$work/host/mp" "$work/client/mp" eyr || fail "the two saves differ"
 fi
 # The month-end saves match whole while no battle runs; a month that ends in a battle leaves out
 # what the host's battle phases alone keep: the battle's phase count and the war's last-battle date.
@@ -308,9 +309,9 @@ if [ "${NETGAME_MONTHLY:-}" = 1 ]; then
     [ -s "$work/client/$name" ] || fail "the client has no $name"
     if grep -q "^combat = { " "$save"; then
       battles=$((battles + 1))
-      "$compare" "$save" "$work/client/$name" frequency enddate || fail "the saves of $name differ during a battle"
+      "$compare" "$save" "$work/client/$name" eyr frequency enddate || fail "the saves of $name differ during a battle"
     else
-      "$compare" "$save" "$work/client/$name" || fail "the saves of $name differ"
+      "$compare" "$save" "$work/client/$name" eyr || fail "the saves of $name differ"
     fi
     months=$((months + 1))
   done
