@@ -26,6 +26,8 @@
 # picks on the division details page, and the lone brigade the host's --input disbands from the pool.
 # NETGAME_VARIANT=research checks the project the client's --input starts and the doctrine the host's gives up.
 # NETGAME_VARIANT=province checks the building orders the players' --input give on their province pages.
+# NETGAME_VARIANT=ledger checks the history each player's save keeps while their --input turns the
+# ledger's pages.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -437,6 +439,21 @@ if [ "${NETGAME_VARIANT:-}" = province ]; then
     grep -Eq "location = 1 .*type = infrastructure" <<<"$orders" ||
       fail "the $side's save lacks U00's infrastructure in Bavaria: $orders"
   done
+fi
+# NETGAME_VARIANT=ledger: each player turned the pages of the ledger (their --input takes a shot of
+# the page reached); the ledger sends no order, so only its history differs: each save holds its
+# own player's lines.
+if [ "${NETGAME_VARIANT:-}" = ledger ]; then
+  # The block runs up to the blank line the writer puts before the next one.
+  history_of() { awk '/^eyr = \{/ { on = 1 } on && /^$/ { exit } on { print }' "$1"; }
+  for side in host client; do
+    [ -s "$work/$side/ledger-$side.png" ] || fail "the $side drew no ledger page"
+    # Read whole first: with pipefail, grep -q ending early would fail the writer.
+    history=$(history_of "$work/$side/mp")
+    grep -q '^[[:space:]]*name = "' <<<"$history" || fail "the $side's save holds no history line"
+  done
+  [ "$(history_of "$work/host/mp")" != "$(history_of "$work/client/mp")" ] ||
+    fail "the two saves hold the same history: the players' own lines are missing"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then
