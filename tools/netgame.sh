@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Two machines of one network game over TCP on 127.0.0.1: a host on a free port and a client start
 # the scenario through the ready handshake, play the days, save, and the two saves must be the same
-# apart from the saving player's country and the AI preferences. Each machine runs on its own copy
-# of the sample world.
+# apart from the saving player's country, the AI preferences and the ledger's history (each player's
+# own lines). Each machine runs on its own copy of the sample world.
 # Every wait is bounded: the game's own waits by --timeout, each process by timeout(1).
 # Usage: tools/netgame.sh <qvheadless binary> <data folder> [days] [scenario]
 # NETGAME_HOST_ARGS and NETGAME_CLIENT_ARGS add options to each machine (e.g. --spy requests);
@@ -33,6 +33,8 @@
 # NETGAME_VARIANT=ledger checks that each machine's save holds its own player's history lines.
 # NETGAME_VARIANT=ledgerpages fills the ledger's pages on each machine after the days: the pages of the
 # whole world must be the same, the player's own pages each machine's own player's.
+# NETGAME_VARIANT=ledgerbook checks the history each player's save keeps while their --input turns the
+# ledger's pages.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -508,6 +510,21 @@ if [ "${NETGAME_VARIANT:-}" = ledgerpages ]; then
   ! cmp -s <(grep "^2 row" "$work/host-ledger.txt") <(grep "^2 row" "$work/client-ledger.txt") ||
     fail "the two players' province pages are the same"
   echo "netgame: the ledger's pages of the world agree, $(world_pages host | grep -c ' row') rows"
+fi
+# NETGAME_VARIANT=ledgerbook: each player turned the pages of the ledger (their --input takes a shot of
+# the page reached); the ledger sends no order, so only its history differs: each save holds its
+# own player's lines.
+if [ "${NETGAME_VARIANT:-}" = ledgerbook ]; then
+  # The block runs up to the blank line the writer puts before the next one.
+  history_of() { awk '/^eyr = \{/ { on = 1 } on && /^$/ { exit } on { print }' "$1"; }
+  for side in host client; do
+    [ -s "$work/$side/ledger-$side.png" ] || fail "the $side drew no ledger page"
+    # Read whole first: with pipefail, grep -q ending early would fail the writer.
+    history=$(history_of "$work/$side/mp")
+    grep -q '^[[:space:]]*name = "' <<<"$history" || fail "the $side's save holds no history line"
+  done
+  [ "$(history_of "$work/host/mp")" != "$(history_of "$work/client/mp")" ] ||
+    fail "the two saves hold the same history: the players' own lines are missing"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

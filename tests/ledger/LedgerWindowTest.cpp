@@ -11,6 +11,8 @@
 #include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/Image.h"
 #include "graphics/Screen.h"
 #include "ledger/LedgerWindow.h"
 #include "ledger/history/LedgerHistoryPage.h"
@@ -303,4 +305,64 @@ TEST_F(LedgerWindowTest, AClickOnTheShownTableReachesTheRowUnderIt)
     EXPECT_EQ(table->OnClick(second->x + 40, below), 0);
     ClickAt(second->x + 40, below, true);
     EXPECT_EQ(table->clicked.size(), 1u);
+}
+
+TEST_F(LedgerWindowTest, ARowCutsALongTextShortOfItsColumnButLetsANumberSpill)
+{
+    ASSERT_NE(StartSampleAs("U00"), nullptr);
+    // A long name, an empty middle column and a narrow number column whose number is wider than it.
+    class CDrawnTable : public CLedgerTablePage {
+    public:
+        CDrawnTable() : CLedgerTablePage("drawn", 520)
+        {
+            AddColumn("A", false, 60, nullptr);
+            AddColumn("B", false, 100, nullptr);
+            AddColumn("N", true, 0, nullptr);
+        }
+    } page;
+    CLedgerRow* row = page.NewRow();
+    row->cells.Append(new CLedgerTextCell("WWWWWWWWWWWWWWWWWWWWWWWW"));
+    row->cells.Append(new CLedgerTextCell(""));
+    row->cells.Append(new CLedgerNumberCell(123456789.0f));
+    ASSERT_NE(row->font, nullptr);
+    const int32_t narrow = page.ColumnX(3) - page.ColumnX(2);
+    ASSERT_LT(narrow, row->font->GetTextWidth("123456789")) << "the number must be wider than its column";
+
+    CImage image(400, 40, 16, CImageBase::kSystem);
+    const uint16_t white = RgbToPixel16(255, 255, 255);
+    image.surface->Fill(white);
+    row->target = &image;
+    row->SetPosition(0, 0);
+    LedgerRowShade = 0;
+    row->Draw(0);
+    LedgerRowShade = 0;
+    auto inked = [&](int32_t from, int32_t to) {
+        int32_t n = 0;
+        for (int32_t x = from; x < to; ++x)
+            for (int32_t y = 0; y < 40; ++y)
+                n += image.surface->PixelAt(x, y) != white;
+        return n;
+    };
+    const int32_t edge = page.ColumnX(1);
+    EXPECT_GT(inked(5, edge - 3), 0) << "the name is drawn";
+    const int32_t numberLeft = (page.ColumnX(2) + page.ColumnX(3)) / 2 - row->font->GetTextWidth("123456789") / 2;
+    EXPECT_EQ(inked(edge - 3, numberLeft - 1), 0)
+        << "nothing of the name in the last 3 pixels of its column or beyond";
+    EXPECT_GT(inked(page.ColumnX(3), 400), 0) << "the centred number runs past its column's right edge";
+    delete row;
+}
+
+TEST(LedgerBookTest, AHistoryLineBeforeThePagesOrOutsideAGameIsDropped)
+{
+    CLedgerWindow book;
+    book.AddHistoryLine("before the pages");
+    EXPECT_FALSE(book.PagesBuilt());
+    EXPECT_TRUE(book.pages.IsEmpty());
+    book.BuildPages();
+    ASSERT_TRUE(book.PagesBuilt());
+    book.AddHistoryLine("no game runs");
+    auto* history = dynamic_cast<CLedgerHistoryPage*>(book.GetPage(CLedgerWindow::kHistoryPage));
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->lines.empty());
+    EXPECT_EQ(book.GetPage(CLedgerWindow::kPageCount), nullptr);
 }

@@ -59,7 +59,7 @@ CLedgerCountryCell::CLedgerCountryCell(uint32_t countryId) : CLedgerTextCell(Get
     CCountry* country = GetCountry(countryId);
     if (!country)
         return;
-    // The prefix groups the column when it sorts: own country, allies, the rest, enemies.
+    // The prefix groups the column when it sorts: own country, allies, enemies, the rest.
     const char* prefix = "%024";
     CCountry* player = LocalPlayerCountry();
     if (country != player) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/EventTypes.h"
+#include "engine/InputEvent.h"
 #include "ledger/table/LedgerCells.h"
 #include "ledger/table/LedgerRow.h"
 #include "ledger/table/LedgerTablePage.h"
@@ -68,7 +70,7 @@ public:
 
 TEST(LedgerCellTest, TextOrderIsBytewiseWithOnlyAsciiLettersFolded)
 {
-    // The colour prefixes group a country column: own, allies, the rest, enemies... by their bytes.
+    // The colour prefixes group a country column: own, allies, enemies, the rest, by their bytes.
     const char* ordered[] = {"%024Zeta", "\xA7G\xA7G" "Alpha", "\xA7R\xA7R" "Alpha", "\xA7Z\xA7Z" "Alpha"};
     for (size_t i = 0; i + 1 < std::size(ordered); ++i) {
         EXPECT_LT(CompareLedgerText(ordered[i], ordered[i + 1]), 0) << i;
@@ -167,6 +169,49 @@ TEST(LedgerTablePageTest, TotalsAveragePercentagesAndSumTheRest)
     page.Clear();
     page.Fill();
     EXPECT_EQ(page.totalRow, nullptr);
+}
+
+TEST(LedgerTablePageTest, TotalsFollowTheFirstRowsCellKinds)
+{
+    // A number first: totalled with one decimal like the others; a text column after it stays empty.
+    class CNumbersFirst : public CLedgerTablePage {
+    public:
+        CNumbersFirst() : CLedgerTablePage("numbers", 520)
+        {
+            AddColumn("Count", true, 0, nullptr);
+            AddColumn("Name", false, 100, nullptr);
+        }
+        void Fill() override
+        {
+            for (float count : {2.0f, 5.0f}) {
+                CLedgerRow* row = NewRow();
+                row->cells.Append(new CLedgerNumberCell(count));
+                row->cells.Append(new CLedgerTextCell("x"));
+                AddRow(row);
+            }
+            CLedgerTablePage::Fill();
+        }
+        bool HasTotalRow() override { return true; }
+    } page;
+    page.Fill();
+    ASSERT_NE(page.totalRow, nullptr);
+    ASSERT_EQ(page.totalRow->cells.Count(), 2);
+    EXPECT_STREQ(page.totalRow->cells.Get(0)->text, "%0007.0");
+    EXPECT_STREQ(page.totalRow->cells.Get(1)->text, "%000");
+    EXPECT_EQ(page.totalRow->key.id, 0u);
+}
+
+TEST(LedgerTablePageTest, PageKeysLeaveAShortListAsItIs)
+{
+    CFixturePage page;
+    page.lines = {{"a", 1, 1, 1}, {"b", 2, 2, 2}, {"c", 3, 3, 3}};
+    page.Fill();
+    for (int32_t code : {261, 260, 260}) {
+        CInputEvent key(_CKVEVT_KEYUP_, kNullId);
+        key.Fill(code, 0, 0, 0);
+        EXPECT_EQ(page.HandleEvent(&key), 3) << code;
+        EXPECT_EQ(page.TopName(), "a") << code;
+    }
 }
 
 TEST(LedgerTablePageTest, ColumnsWidenToTheirTextAndHeadersFrameByFours)
