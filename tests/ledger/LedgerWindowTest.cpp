@@ -363,6 +363,6 @@ TEST(LedgerBookTest, AHistoryLineBeforeThePagesOrOutsideAGameIsDropped)
     book.AddHistoryLine("no game runs");
     auto* history = dynamic_cast<CLedgerHistoryPage*>(book.GetPage(CLedgerWindow::kHistoryPage));
     ASSERT_NE(history, nullptr);
-    EXPECT_TRUE(history->lines.empty());
+    EXPECT_TRUE(history->lines == nullptr || history->lines->GetCount() == 0);
     EXPECT_EQ(book.GetPage(CLedgerWindow::kPageCount), nullptr);
 }
