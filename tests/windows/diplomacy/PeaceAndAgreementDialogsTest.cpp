@@ -126,6 +126,21 @@ void SetDailyNet(CCountry& country, int32_t good, float net)
     country.SetLine(CCountry::kLineProduction, good, line + net - country.GetDailyNet(good));
 }
 
+/** Austria's row in the terms list is drawn in the row colour at the list's top left. */
+bool SelectedRowDrawn()
+{
+    CImage& back = *CScreen::backBuffer;
+    uint8_t* pixels = back.Lock();
+    if (!pixels)
+        return false;
+    bool drawn = false;
+    for (int32_t y = 280; y < 292 && !drawn; ++y)
+        for (int32_t x = 544; x < 634 && !drawn; ++x)
+            drawn = reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.pitch))[x] == 0xFFFF;
+    back.Unlock();
+    return drawn;
+}
+
 class PeaceAndAgreementDialogsTest : public qvtest::WindowsFixture {
 protected:
     /** U00 at war with U02: their pact set aside, the host carries the declaration out. Each side
@@ -208,18 +223,7 @@ TEST_F(PeaceAndAgreementDialogsTest, TheDialogsOpenFromThePageAndDrawTheirSteps)
     EXPECT_EQ(peace->step, 1);
     EXPECT_EQ(peace->peace->provinces, (std::vector<uint32_t>{9})) << "U00's core Austria";
     ExpectWindowFrame("windows-diplomacy-peace-terms.png");
-    // Austria's row in the terms list is drawn in the row colour at the list's top left.
-    {
-        CImage& back = *CScreen::backBuffer;
-        uint8_t* pixels = back.Lock();
-        ASSERT_NE(pixels, nullptr);
-        bool drawn = false;
-        for (int32_t y = 280; y < 292 && !drawn; ++y)
-            for (int32_t x = 544; x < 634 && !drawn; ++x)
-                drawn = reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.pitch))[x] == 0xFFFF;
-        back.Unlock();
-        EXPECT_TRUE(drawn) << "a white row name in the selected list";
-    }
+    EXPECT_TRUE(SelectedRowDrawn()) << "a white row name in the selected list";
 
     // Cancel, then U01's trade agreement offer.
     int32_t okX = 0, cancelX = 0, rowY = 0;
@@ -673,22 +677,33 @@ TEST_F(PeaceAndAgreementDialogsTest, InTheDiplomacySampleALeaderDemandsWhatItHol
     EXPECT_GT(whole, 0);
     EXPECT_NE(whole, pair) << "Austria weighs more against U02 alone than against both";
 
-    CPeaceDialog* dialog = OpenPeace();
+    CDiplomacyWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    auto* dialog = dynamic_cast<CPeaceDialog*>(OpenByMouse(*page, u02, 24));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->separate_from, 0) << "U00 leads its side";
     EXPECT_EQ(dialog->separate_to, 0) << "U02 leads its side";
-    Choose(*dialog, true);
+    const CVisual& demand = *dialog->demand_button;
+    ClickAt(demand.x + demand.GetWidth() / 2, demand.y + demand.GetHeight() / 2, true);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ASSERT_EQ(page->action_dialog, dialog);
+    ASSERT_EQ(dialog->step, 1);
     EXPECT_EQ(dialog->war_score, whole);
     EXPECT_EQ(RowProvinces(*dialog->selected_list), (std::vector<uint32_t>{9}));
     EXPECT_TRUE(RowProvinces(*dialog->available_list).empty()) << "U02's only other province is its capital";
     EXPECT_EQ(dialog->peace->new_owners, (std::vector<uint32_t>{self}));
+    // Both sides' alliance labels, the whole sides' score and Austria, the one row, in the terms.
+    ExpectWindowFrame("windows-diplomacy-peace-sides.png");
+    EXPECT_TRUE(SelectedRowDrawn()) << "Austria in the terms";
     Click(*dialog, *dialog->player_shield);
     EXPECT_EQ(dialog->separate_from, 1);
     EXPECT_EQ(dialog->war_score, alone);
     Click(*dialog, *dialog->target_shield);
     EXPECT_EQ(dialog->separate_to, 1);
     EXPECT_EQ(dialog->war_score, pair);
-    delete dialog;
+    delete page->action_dialog;
+    page->action_dialog = nullptr;
 
     // U01 holds Austria instead: the row names U01 as its receiver and waits in the available list.
     ProvinceAt(9)->SetControllerQuiet(GetCountry(u01));
