@@ -28,6 +28,8 @@
 #include "country/war/Peace.h"
 #include "ui/ListBox.h"
 #include "frontend/UserConfig.h"
+#include "gamescreen/GameMessages.h"
+#include "gamescreen/messages/MessageSetupBox.h"
 #include "graphics/Screen.h"
 #include "ui/TextButton.h"
 #include "ui/input/Slider.h"
@@ -430,6 +432,67 @@ TEST_F(DealsTest, WaitingIconsStackAndCloseUpWhenOneOpens)
     EXPECT_EQ(sent[0].U32(18), 1u) << "declined";
     EXPECT_EQ(human->children.children.GetCount(), 2);
     EXPECT_FALSE(human->children.children.Contains(popups[1]));
+}
+
+// A proposer gone: its icon leaves the column at the next frame and the next event declines it, the
+// refusal still naming it. A right release on an open pop-up opens its type's display set-up and
+// answers nothing; on a waiting icon it does nothing.
+TEST_F(DealsTest, AGoneProposersIconLeavesAndARightReleaseOpensTheDisplaySetUp)
+{
+    CHumanCountry* human = StartSampleAs("U00", nullptr, false);
+    ASSERT_NE(human, nullptr);
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    const uint32_t u03 = GetCountryIdByTag("U03");
+    const std::vector<uint8_t> fromU01 = DealBlock(u01, human->GetIndex(), 10.0f, -5.0f);
+    const std::vector<uint8_t> fromU03 = DealBlock(u03, human->GetIndex(), 2.0f, 0.0f);
+    auto* gone = new CTradeOfferPopup(human, fromU01.data());
+    auto* kept = new CTradeOfferPopup(human, fromU03.data());
+    auto frame = [&] {
+        human->proposal_icon_x = 976;
+        human->proposal_icon_y = 52;
+        human->children.Draw(2);
+    };
+    frame();
+    ASSERT_EQ(kept->icon_y, 104);
+
+    CCountry* const proposer = CountryTable[u01];
+    CountryTable[u01] = nullptr;
+    frame();
+    EXPECT_EQ(kept->icon_y, 78) << "the gone proposer's icon leaves no gap";
+    const std::vector<CHeard> sent = DiplomaticEventsOf([&] {
+        CCatalogueEvent move(_CKVEVT_MOUSEMOVE_, kSystemReceiverId);
+        human->children.HandleEvent(&move);
+    });
+    CountryTable[u01] = proposer;
+    EXPECT_FALSE(human->children.children.Contains(gone));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].U32(18), 1u) << "declined";
+    EXPECT_EQ(sent[0].U32(22), u01);
+    EXPECT_NEAR(sent[0].F32(216), 10.0f, 1e-6f) << "the offer as received";
+
+    auto setUpBoxes = [] {
+        std::vector<CMessageSetupBox*> boxes;
+        for (auto* n = WindowManager->windows.children.head; n; n = n->next)
+            if (auto* box = dynamic_cast<CMessageSetupBox*>(n->value))
+                boxes.push_back(box);
+        return boxes;
+    };
+    const std::vector<CHeard> none = DiplomaticEventsOf([&] {
+        Release(human->children, 986, 88, _CKVEVT_MOUSERBUP_);
+        EXPECT_TRUE(setUpBoxes().empty()) << "a waiting icon takes no right release";
+        EXPECT_TRUE(kept->pending);
+        Release(human->children, 986, 88);
+        ASSERT_FALSE(kept->pending);
+        frame();
+        Release(human->children, kept->x + 40, kept->y + 40, _CKVEVT_MOUSERBUP_);
+    });
+    EXPECT_TRUE(none.empty()) << "no answer";
+    EXPECT_TRUE(human->children.children.Contains(kept));
+    const std::vector<CMessageSetupBox*> boxes = setUpBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->message_type, CGameMessageDisplay::GetType(75));
+    delete boxes[0];
+    delete kept;
 }
 
 TEST_F(DealsTest, AWaitingProposalLapsesOnlyPastItsWeekAndTheTicks)
