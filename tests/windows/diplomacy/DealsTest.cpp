@@ -394,6 +394,40 @@ TEST_F(DealsTest, EmbargoesAndTheFirstDaysCloseTheirTabs)
     target->ai_prefs.tech_sharing.embargo.RemoveAll();
 }
 
+// The provinces tab by economy constant 50, compared exactly: with 1 the player's side may give its
+// provinces to anyone, the other side only to an ally or puppet master; with 2 both sides; with any
+// other value only between close ties. U00 holds Bulgaria and the target holds Albania, neither a core.
+TEST_F(DealsTest, TheProvincesTabFollowsEconomyConstantFiftyAndTheTies)
+{
+    CHumanCountry* human = StartSampleAs("U00", nullptr, false);
+    ASSERT_NE(human, nullptr);
+    const uint32_t u01 = GetCountryIdByTag("U01");  // U00's puppet
+    const uint32_t u03 = GetCountryIdByTag("U03");
+    ASSERT_FALSE(CountryTable[u03]->IsAlliedWith(human->GetIndex()));
+    ProvinceAt(13)->SetControllerQuiet(human);
+    struct Row {
+        uint32_t target;
+        float constant;
+        bool playerOpen, targetOpen;
+    };
+    const Row rows[] = {
+        {u03, 1.0f, true, false}, {u03, 2.0f, true, true},  {u03, 0.0f, false, false},
+        {u03, 1.5f, false, false}, {u01, 1.0f, true, true}, {u01, 0.0f, true, true},
+    };
+    const float saved = GlobalData.misc.economy[50];
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(GetCountryName(int32_t(r.target))) + " " + std::to_string(r.constant));
+        ProvinceAt(12)->SetControllerQuiet(CountryTable[r.target]);
+        GlobalData.misc.economy[50] = r.constant;
+        CNegotiationDialog dialog(18, r.target, "gfx\\interface\\bg_action_big_negotiations.bmp");
+        EXPECT_EQ(dialog.player_panel->provinces_tab->disabled == 0, r.playerOpen);
+        EXPECT_EQ(dialog.target_panel->provinces_tab->disabled == 0, r.targetOpen);
+    }
+    GlobalData.misc.economy[50] = saved;
+    ProvinceAt(12)->SetControllerQuiet(human);
+    ProvinceAt(13)->SetControllerQuiet(CountryTable[u03]);
+}
+
 TEST_F(DealsTest, WaitingIconsStackAndCloseUpWhenOneOpens)
 {
     CHumanCountry* human = StartSampleAs("U00", nullptr, false);
