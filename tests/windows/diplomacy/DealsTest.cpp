@@ -9,12 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/Format.h"
+#include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/ResourceIndex.h"
 #include "database/GlobalData.h"
+#include "database/Technology.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
@@ -648,6 +651,61 @@ TEST_F(DealsTest, AnOfferReadBackNamesItsGoodsAndSkipsUntrustedIds)
         EXPECT_FALSE(human->children.children.Contains(voided));
     });
     EXPECT_TRUE(sent.empty()) << "no answer to a country that is none";
+}
+
+/** A pane's wrapped lines joined again. */
+std::string PaneText(const CProposalPopup& popup, int pane)
+{
+    std::string text;
+    for (auto* n = popup.panes[pane]->head; n; n = n->next) {
+        if (!text.empty() && text.back() != ' ')
+            text += ' ';
+        text += static_cast<CTextListItem*>(n->value)->full_text;
+    }
+    return text;
+}
+
+// What a deal and an agreement say: items by ", ", a good after them by "and", the asked goods
+// negated; the agreement's headline and its efficiency estimate; its acceptance answers action 18
+// with the flag set.
+TEST_F(DealsTest, TheTradeOfferSaysWhatEachSideGivesAndAnAgreementItsEfficiency)
+{
+    CHumanCountry* human = StartSampleAs("U00", nullptr, false);
+    ASSERT_NE(human, nullptr);
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    CCountry* proposer = CountryTable[u01];
+    const std::string andText = std::string(" ") + TextDB.GetText("INVAND") + " ";
+    std::vector<uint8_t> block = DealBlock(u01, human->GetIndex(), 10.0f, -5.0f);
+    const uint32_t given[2] = {9, 13}, technology = 1010;
+    std::memcpy(block.data() + 40, &given[0], 4);
+    std::memcpy(block.data() + 44, &given[1], 4);
+    std::memcpy(block.data() + 100, &technology, 4);
+    auto* tech = dynamic_cast<CTechApplication*>(FindRegisteredObject(CObjectId(17, technology)));
+    ASSERT_NE(tech, nullptr);
+    for (const bool agreement : {false, true}) {
+        SCOPED_TRACE(agreement ? "agreement" : "deal");
+        block[224] = block[225] = agreement ? 1 : 0;
+        auto* popup = new CTradeOfferPopup(human, block.data());
+        EXPECT_NE(PaneText(*popup, 2).find(agreement ? "trade agreement" : "a deal"), std::string::npos)
+            << PaneText(*popup, 2);
+        EXPECT_EQ(PaneText(*popup, 3), std::string(ProvinceAt(9)->GetName()) + ", " + ProvinceAt(13)->GetName() +
+                                           andText + "10.0 " + TextDB.GetText("RESOURCE_METAL"));
+        EXPECT_EQ(PaneText(*popup, 5), std::string(tech->GetName()) + andText + "5.0 " + TextDB.GetText("RESOURCE_OIL"));
+        char estimate[256] = {};
+        if (agreement)
+            FormatText(estimate, sizeof estimate, TextDB.GetText("TA_EFF_EST"),
+                       (double(human->GetTradeEfficiency(u01)) + double(proposer->GetTradeEfficiency(human->GetIndex()))) *
+                           0.5 * 100.0);
+        EXPECT_EQ(PaneText(*popup, 6), estimate);
+        const std::vector<CHeard> sent = DiplomaticEventsOf([&] { popup->Accept(); });
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].U32(14), 18u) << "a deal's action, also for an agreement";
+        EXPECT_EQ(sent[0].U32(18), 2u);
+        EXPECT_EQ(sent[0].U8(224), agreement ? 1u : 0u);
+        EXPECT_EQ(sent[0].U8(225), agreement ? 1u : 0u);
+        EXPECT_EQ(sent[0].U32(100), technology) << "the asked technology carried back";
+        delete popup;
+    }
 }
 
 TEST_F(DealsTest, AnInvitationIntoAnAllianceWithoutMembersIsDeclinedUnseen)
