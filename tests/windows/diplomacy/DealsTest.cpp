@@ -708,6 +708,106 @@ TEST_F(DealsTest, TheTradeOfferSaysWhatEachSideGivesAndAnAgreementItsEfficiency)
     }
 }
 
+// What the other proposals say: a peace's terms and sides, a white peace, military access in one
+// pane, an invitation's members; an invitation to a player in a faction and a demand whose provinces
+// are no longer marked are declined at their first event.
+TEST_F(DealsTest, TheProposalsSayTheirTermsAndLapseWhenTheyCannotBeAnswered)
+{
+    CHumanCountry* human = StartSampleAs("U00", nullptr, false);
+    ASSERT_NE(human, nullptr);
+    const uint32_t self = human->GetIndex();
+    const uint32_t u01 = GetCountryIdByTag("U01"), u02 = GetCountryIdByTag("U02"), u03 = GetCountryIdByTag("U03");
+    auto text = [](const char* key, const char* name) {
+        char out[512];
+        FormatText(out, sizeof out, TextDB.GetText(key), name);
+        return std::string(out);
+    };
+
+    // U02 at war with U00 offers Bulgaria to U01 and access, for its side, with U00 alone.
+    human->GetDiplomacy()->GetRelation(u02)->at_war = 1;
+    auto* peace = new CPeace(CObjectId(4712, 990078));
+    peace->from = u02;
+    peace->to = self;
+    peace->value = 30.0f;
+    peace->demanding = 0;
+    peace->separate_to = 1;
+    peace->access_term = 1;
+    peace->AddProvince(13, u01);
+    GlobalData.peaceOffers.AddTail(peace);
+    auto* terms = new CPeaceProposalPopup(human, peace->GetId(), u02);
+    char province[512];
+    FormatText(province, sizeof province, TextDB.GetText("PEACETERM_PROV2"), ProvinceAt(13)->GetName(),
+               GetCountryName(int32_t(u01)));
+    const std::string said = PaneText(*terms, 5);
+    EXPECT_EQ(said.rfind(std::string(province) + ". " + TextDB.GetText("PEACE_ACCESS"), 0), 0u) << said;
+    EXPECT_NE(said.find("(" + text("POLEADER", GetCountryName(int32_t(u02))) + " / " +
+                        text("PONATION", GetCountryName(int32_t(self))) + ")"),
+              std::string::npos)
+        << said;
+    delete terms;
+    peace->value = 0.0f;
+    auto* white = new CPeaceProposalPopup(human, peace->GetId(), u02);
+    EXPECT_EQ(PaneText(*white, 5), TextDB.GetText("ANSWERPEACEWHI"));
+    delete white;
+    GlobalData.peaceOffers.Remove(peace);
+    delete peace;
+    human->GetDiplomacy()->GetRelation(u02)->at_war = 0;
+
+    auto* access = new CMilitaryAccessPopup(human, u03);
+    EXPECT_EQ(PaneText(*access, 3), std::string(TextDB.GetText("AOW_MILACC2")) + TextDB.GetText("AOW_MILACC3"));
+    EXPECT_TRUE(PaneText(*access, 4).empty()) << "both lines in one pane";
+    delete access;
+
+    // An alliance of a country at peace alone, then with two more: the members joined by "and"
+    // before the last. U00 is allied with U01, so it would leave that alliance.
+    ASSERT_NE(human->GetAlliance(), nullptr);
+    std::vector<uint32_t> members;
+    for (const char* tag : {"U02", "U03", "ALI", "U07", "U01"})
+        if (const uint32_t c = GetCountryIdByTag(tag); !CountryTable[c]->IsAtWar())
+            members.insert(members.begin(), c);  // a country at peace leads
+        else
+            members.push_back(c);
+    ASSERT_FALSE(CountryTable[members[0]]->IsAtWar()) << "a leader at peace";
+    members.resize(3);
+    auto* alliance = new CAlliance(CObjectId(4711, 990003));
+    alliance->members.AddTail(members[0]);
+    auto* alone = new CAllianceInvitationPopup(human, alliance->GetId());
+    EXPECT_TRUE(PaneText(*alone, 4).empty()) << PaneText(*alone, 4);
+    EXPECT_EQ(PaneText(*alone, 5), TextDB.GetText("LEAVECURRENT"));
+    delete alone;
+    alliance->members.AddTail(members[1]);
+    alliance->members.AddTail(members[2]);
+    auto* three = new CAllianceInvitationPopup(human, alliance->GetId());
+    EXPECT_EQ(PaneText(*three, 4), std::string(TextDB.GetText("INVALONG")) + GetCountryName(int32_t(members[0])) +
+                                       ", " + GetCountryName(int32_t(members[1])) + " " + TextDB.GetText("INVAND") +
+                                       " " + GetCountryName(int32_t(members[2])));
+    delete three;
+
+    // Lapsing at the first event, pending or open.
+    CAxisAlliance axis;
+    CAlliance* const own = human->alliance;
+    CCountry* demander = CountryTable[u03];
+    demander->core_claim_marks[self] = 1;
+    auto* invited = new CAllianceInvitationPopup(human, alliance->GetId());
+    auto* demand = new CTerritoryDemandPopup(human, u03);
+    EXPECT_TRUE(invited->IsStillValid());
+    EXPECT_TRUE(demand->IsStillValid());
+    human->alliance = &axis;
+    demander->core_claim_marks[self] = 0;
+    human->proposal_icon_y = 52;
+    human->children.Draw(2);
+    EXPECT_EQ(human->proposal_icon_y, 52) << "neither shows";
+    // An answer ends the event's round, so each takes its own event.
+    for (int i = 0; i < 2; ++i) {
+        CCatalogueEvent move(_CKVEVT_MOUSEMOVE_, kSystemReceiverId);
+        human->children.HandleEvent(&move);
+    }
+    human->alliance = own;
+    EXPECT_FALSE(human->children.children.Contains(invited));
+    EXPECT_FALSE(human->children.children.Contains(demand));
+    delete alliance;
+}
+
 TEST_F(DealsTest, AnInvitationIntoAnAllianceWithoutMembersIsDeclinedUnseen)
 {
     CHumanCountry* human = StartSampleAs("U00", nullptr, false);
