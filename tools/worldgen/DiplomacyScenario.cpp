@@ -24,7 +24,7 @@ bool ReplaceInCountry(std::string& text, const std::string& tag, const std::stri
 
 // The sample's provinces, but Bulgaria no core of U03: U02 may give U03 Croatia, U03's core it holds,
 // and U03 may give U02 Bulgaria, so the deal's provinces go both ways between the allies. U00 has
-// taken Austria, which it claims, so a demand of U02 starts with it.
+// taken Austria, which it claims, so a demand of U02 starts with it; U02's garrison fell back on Bohemia.
 bool WriteDiplomacyWorld()
 {
     std::ifstream in("scenarios/world.inc", std::ios::binary);
@@ -33,7 +33,9 @@ bool WriteDiplomacyWorld()
         ReplaceInCountry(text, "U03", "\tnationalprovinces = { 10 11 13 } ", "\tnationalprovinces = { 10 11 } ") &&
         ReplaceInCountry(text, "U00", "\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 } ",
                          "\tcontrolledprovinces = { 1 2 3 4 5 6 9 12 15 } \n\tclaimedprovinces = { 9 } ") &&
-        ReplaceInCountry(text, "U02", "\tcontrolledprovinces = { 8 9 11 } ", "\tcontrolledprovinces = { 8 11 } ");
+        ReplaceInCountry(text, "U02", "\tcontrolledprovinces = { 8 9 11 } ", "\tcontrolledprovinces = { 8 11 } ") &&
+        ReplaceInCountry(text, "U02", "name = \"Vienna Garrison\" location = 9 home = 9 ",
+                         "name = \"Vienna Garrison\" location = 8 home = 8 ");
     return ok && bmpwriter::Save("scenarios/world_diplomacy.inc", std::vector<uint8_t>(text.begin(), text.end()));
 }
 
