@@ -76,5 +76,7 @@ bool WriteDiplomacyScenario()
             "\t}\n}\n";
     text += "include = \"scenarios\\world_diplomacy.inc\"\n";
     text += "country = { tag = U01 puppet = U00 }\n";
+    // The sample's stocks of U00, so its player has goods to offer.
+    text += "country = { tag = U00 money = 2000 energy = 6000 metal = 4000 rare_materials = 2000 oil = 10000 supplies = 1000 }\n";
     return bmpwriter::Save("scenarios/sample_diplomacy.kvg", std::vector<uint8_t>(text.begin(), text.end()));
 }

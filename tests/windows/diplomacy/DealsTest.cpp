@@ -848,6 +848,9 @@ TEST_F(DealsTest, TheDiplomacySampleAlliesTradeProvincesBothWays)
     ClickPageRow(trade);
     auto* dialog = dynamic_cast<CNegotiationDialog*>(page->action_dialog);
     ASSERT_NE(dialog, nullptr) << "the deal is offered to the ally";
+    // The oil sliders (the second of the block): U02 may offer 5000 of its 8000, U03 all its 1000.
+    EXPECT_FLOAT_EQ(dialog->player_panel->sliders[1]->upper_limit, 1.0f);
+    EXPECT_NEAR(dialog->target_panel->sliders[1]->upper_limit * 5000.0f, 1000.0f, 1.0f) << "less a day's use";
     for (auto [panel, province] : {std::pair{dialog->player_panel, 11u}, std::pair{dialog->target_panel, 13u}}) {
         SCOPED_TRACE(province);
         EXPECT_FALSE(panel->provinces_tab->disabled);
