@@ -11,19 +11,32 @@
 
 namespace {
 
+// Replaces `from` by `to` in the block of the country `tag`; false when the block lacks it.
+bool ReplaceInCountry(std::string& text, const std::string& tag, const std::string& from, const std::string& to)
+{
+    const size_t country = text.find("\ttag = " + tag + " ");
+    const size_t at = country == std::string::npos ? country : text.find(from, country);
+    if (at == std::string::npos || text.find("\ttag = ", country + 1) < at)
+        return false;
+    text.replace(at, from.size(), to);
+    return true;
+}
+
 // The sample's provinces, but Bulgaria no core of U03: U02 may give U03 Croatia, U03's core it holds,
-// and U03 may give U02 Bulgaria, so the deal's provinces go both ways between the allies.
+// and U03 may give U02 Bulgaria, so the deal's provinces go both ways between the allies. U00 has
+// taken Austria, which it claims, so a demand of U02 starts with it; U02's garrison fell back on Bohemia.
 bool WriteDiplomacyWorld()
 {
     std::ifstream in("scenarios/world.inc", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t u03 = text.find("\ttag = U03 ");
-    const std::string cores = "\tnationalprovinces = { 10 11 13 } ";
-    const size_t at = u03 == std::string::npos ? u03 : text.find(cores, u03);
-    if (at == std::string::npos || text.find("\ttag = ", u03 + 1) < at)
-        return false;
-    text.replace(at, cores.size(), "\tnationalprovinces = { 10 11 } ");
-    return bmpwriter::Save("scenarios/world_diplomacy.inc", std::vector<uint8_t>(text.begin(), text.end()));
+    const bool ok =
+        ReplaceInCountry(text, "U03", "\tnationalprovinces = { 10 11 13 } ", "\tnationalprovinces = { 10 11 } ") &&
+        ReplaceInCountry(text, "U00", "\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 } ",
+                         "\tcontrolledprovinces = { 1 2 3 4 5 6 9 12 15 } \n\tclaimedprovinces = { 9 } ") &&
+        ReplaceInCountry(text, "U02", "\tcontrolledprovinces = { 8 9 11 } ", "\tcontrolledprovinces = { 8 11 } ") &&
+        ReplaceInCountry(text, "U02", "name = \"Vienna Garrison\" location = 9 home = 9 ",
+                         "name = \"Vienna Garrison\" location = 8 home = 8 ");
+    return ok && bmpwriter::Save("scenarios/world_diplomacy.inc", std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace
@@ -43,6 +56,9 @@ bool WriteDiplomacyScenario()
     text += "\talliance = { participant = { U00 U01 } }\n"
             "\talliance = { participant = { U02 U03 } }\n"
             "\ttreaty = { type = trade country = U00 country = U01 expirydate = { year = 2036 } metal = -2 oil = 1 }\n";
+    // A second agreement with U01 that may not be cancelled and ends within the notice of misc.txt.
+    text += "\ttreaty = { type = trade country = U00 country = U01 expirydate = { year = 1936 month = january day = 6 } "
+            "energy = -1 money = 1 cancel = no }\n";
     // U00 leads its side, U02 the other.
     text += "\twar = {\n"
             "\t\tid = { type = 4712 id = 9101 }\n"
@@ -60,5 +76,7 @@ bool WriteDiplomacyScenario()
             "\t}\n}\n";
     text += "include = \"scenarios\\world_diplomacy.inc\"\n";
     text += "country = { tag = U01 puppet = U00 }\n";
+    // The sample's stocks of U00, so its player has goods to offer.
+    text += "country = { tag = U00 money = 2000 energy = 6000 metal = 4000 rare_materials = 2000 oil = 10000 supplies = 1000 }\n";
     return bmpwriter::Save("scenarios/sample_diplomacy.kvg", std::vector<uint8_t>(text.begin(), text.end()));
 }

@@ -9,12 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/Format.h"
+#include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/ResourceIndex.h"
 #include "database/GlobalData.h"
+#include "database/Technology.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
@@ -28,6 +31,8 @@
 #include "country/war/Peace.h"
 #include "ui/ListBox.h"
 #include "frontend/UserConfig.h"
+#include "gamescreen/GameMessages.h"
+#include "gamescreen/messages/MessageSetupBox.h"
 #include "graphics/Screen.h"
 #include "ui/TextButton.h"
 #include "ui/input/Slider.h"
@@ -392,6 +397,40 @@ TEST_F(DealsTest, EmbargoesAndTheFirstDaysCloseTheirTabs)
     target->ai_prefs.tech_sharing.embargo.RemoveAll();
 }
 
+// The provinces tab by economy constant 50, compared exactly: with 1 the player's side may give its
+// provinces to anyone, the other side only to an ally or puppet master; with 2 both sides; with any
+// other value only between close ties. U00 holds Bulgaria and the target holds Albania, neither a core.
+TEST_F(DealsTest, TheProvincesTabFollowsEconomyConstantFiftyAndTheTies)
+{
+    CHumanCountry* human = StartSampleAs("U00", nullptr, false);
+    ASSERT_NE(human, nullptr);
+    const uint32_t u01 = GetCountryIdByTag("U01");  // U00's puppet
+    const uint32_t u03 = GetCountryIdByTag("U03");
+    ASSERT_FALSE(CountryTable[u03]->IsAlliedWith(human->GetIndex()));
+    ProvinceAt(13)->SetControllerQuiet(human);
+    struct Row {
+        uint32_t target;
+        float constant;
+        bool playerOpen, targetOpen;
+    };
+    const Row rows[] = {
+        {u03, 1.0f, true, false}, {u03, 2.0f, true, true},  {u03, 0.0f, false, false},
+        {u03, 1.5f, false, false}, {u01, 1.0f, true, true}, {u01, 0.0f, true, true},
+    };
+    const float saved = GlobalData.misc.economy[50];
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(GetCountryName(int32_t(r.target))) + " " + std::to_string(r.constant));
+        ProvinceAt(12)->SetControllerQuiet(CountryTable[r.target]);
+        GlobalData.misc.economy[50] = r.constant;
+        CNegotiationDialog dialog(18, r.target, "gfx\\interface\\bg_action_big_negotiations.bmp");
+        EXPECT_EQ(dialog.player_panel->provinces_tab->disabled == 0, r.playerOpen);
+        EXPECT_EQ(dialog.target_panel->provinces_tab->disabled == 0, r.targetOpen);
+    }
+    GlobalData.misc.economy[50] = saved;
+    ProvinceAt(12)->SetControllerQuiet(human);
+    ProvinceAt(13)->SetControllerQuiet(CountryTable[u03]);
+}
+
 TEST_F(DealsTest, WaitingIconsStackAndCloseUpWhenOneOpens)
 {
     CHumanCountry* human = StartSampleAs("U00", nullptr, false);
@@ -430,6 +469,67 @@ TEST_F(DealsTest, WaitingIconsStackAndCloseUpWhenOneOpens)
     EXPECT_EQ(sent[0].U32(18), 1u) << "declined";
     EXPECT_EQ(human->children.children.GetCount(), 2);
     EXPECT_FALSE(human->children.children.Contains(popups[1]));
+}
+
+// A proposer gone: its icon leaves the column at the next frame and the next event declines it, the
+// refusal still naming it. A right release on an open pop-up opens its type's display set-up and
+// answers nothing; on a waiting icon it does nothing.
+TEST_F(DealsTest, AGoneProposersIconLeavesAndARightReleaseOpensTheDisplaySetUp)
+{
+    CHumanCountry* human = StartSampleAs("U00", nullptr, false);
+    ASSERT_NE(human, nullptr);
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    const uint32_t u03 = GetCountryIdByTag("U03");
+    const std::vector<uint8_t> fromU01 = DealBlock(u01, human->GetIndex(), 10.0f, -5.0f);
+    const std::vector<uint8_t> fromU03 = DealBlock(u03, human->GetIndex(), 2.0f, 0.0f);
+    auto* gone = new CTradeOfferPopup(human, fromU01.data());
+    auto* kept = new CTradeOfferPopup(human, fromU03.data());
+    auto frame = [&] {
+        human->proposal_icon_x = 976;
+        human->proposal_icon_y = 52;
+        human->children.Draw(2);
+    };
+    frame();
+    ASSERT_EQ(kept->icon_y, 104);
+
+    CCountry* const proposer = CountryTable[u01];
+    CountryTable[u01] = nullptr;
+    frame();
+    EXPECT_EQ(kept->icon_y, 78) << "the gone proposer's icon leaves no gap";
+    const std::vector<CHeard> sent = DiplomaticEventsOf([&] {
+        CCatalogueEvent move(_CKVEVT_MOUSEMOVE_, kSystemReceiverId);
+        human->children.HandleEvent(&move);
+    });
+    CountryTable[u01] = proposer;
+    EXPECT_FALSE(human->children.children.Contains(gone));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].U32(18), 1u) << "declined";
+    EXPECT_EQ(sent[0].U32(22), u01);
+    EXPECT_NEAR(sent[0].F32(216), 10.0f, 1e-6f) << "the offer as received";
+
+    auto setUpBoxes = [] {
+        std::vector<CMessageSetupBox*> boxes;
+        for (auto* n = WindowManager->windows.children.head; n; n = n->next)
+            if (auto* box = dynamic_cast<CMessageSetupBox*>(n->value))
+                boxes.push_back(box);
+        return boxes;
+    };
+    const std::vector<CHeard> none = DiplomaticEventsOf([&] {
+        Release(human->children, 986, 88, _CKVEVT_MOUSERBUP_);
+        EXPECT_TRUE(setUpBoxes().empty()) << "a waiting icon takes no right release";
+        EXPECT_TRUE(kept->pending);
+        Release(human->children, 986, 88);
+        ASSERT_FALSE(kept->pending);
+        frame();
+        Release(human->children, kept->x + 40, kept->y + 40, _CKVEVT_MOUSERBUP_);
+    });
+    EXPECT_TRUE(none.empty()) << "no answer";
+    EXPECT_TRUE(human->children.children.Contains(kept));
+    const std::vector<CMessageSetupBox*> boxes = setUpBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->message_type, CGameMessageDisplay::GetType(75));
+    delete boxes[0];
+    delete kept;
 }
 
 TEST_F(DealsTest, AWaitingProposalLapsesOnlyPastItsWeekAndTheTicks)
@@ -553,6 +653,161 @@ TEST_F(DealsTest, AnOfferReadBackNamesItsGoodsAndSkipsUntrustedIds)
     EXPECT_TRUE(sent.empty()) << "no answer to a country that is none";
 }
 
+/** A pane's wrapped lines joined again. */
+std::string PaneText(const CProposalPopup& popup, int pane)
+{
+    std::string text;
+    for (auto* n = popup.panes[pane]->head; n; n = n->next) {
+        if (!text.empty() && text.back() != ' ')
+            text += ' ';
+        text += static_cast<CTextListItem*>(n->value)->full_text;
+    }
+    return text;
+}
+
+// What a deal and an agreement say: items by ", ", a good after them by "and", the asked goods
+// negated; the agreement's headline and its efficiency estimate; its acceptance answers action 18
+// with the flag set.
+TEST_F(DealsTest, TheTradeOfferSaysWhatEachSideGivesAndAnAgreementItsEfficiency)
+{
+    CHumanCountry* human = StartSampleAs("U00", nullptr, false);
+    ASSERT_NE(human, nullptr);
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    CCountry* proposer = CountryTable[u01];
+    const std::string andText = std::string(" ") + TextDB.GetText("INVAND") + " ";
+    std::vector<uint8_t> block = DealBlock(u01, human->GetIndex(), 10.0f, -5.0f);
+    const uint32_t given[2] = {9, 13}, technology = 1010;
+    std::memcpy(block.data() + 40, &given[0], 4);
+    std::memcpy(block.data() + 44, &given[1], 4);
+    std::memcpy(block.data() + 100, &technology, 4);
+    auto* tech = dynamic_cast<CTechApplication*>(FindRegisteredObject(CObjectId(17, technology)));
+    ASSERT_NE(tech, nullptr);
+    for (const bool agreement : {false, true}) {
+        SCOPED_TRACE(agreement ? "agreement" : "deal");
+        block[224] = block[225] = agreement ? 1 : 0;
+        auto* popup = new CTradeOfferPopup(human, block.data());
+        EXPECT_NE(PaneText(*popup, 2).find(agreement ? "trade agreement" : "a deal"), std::string::npos)
+            << PaneText(*popup, 2);
+        EXPECT_EQ(PaneText(*popup, 3), std::string(ProvinceAt(9)->GetName()) + ", " + ProvinceAt(13)->GetName() +
+                                           andText + "10.0 " + TextDB.GetText("RESOURCE_METAL"));
+        EXPECT_EQ(PaneText(*popup, 5), std::string(tech->GetName()) + andText + "5.0 " + TextDB.GetText("RESOURCE_OIL"));
+        char estimate[256] = {};
+        if (agreement)
+            FormatText(estimate, sizeof estimate, TextDB.GetText("TA_EFF_EST"),
+                       (double(human->GetTradeEfficiency(u01)) + double(proposer->GetTradeEfficiency(human->GetIndex()))) *
+                           0.5 * 100.0);
+        EXPECT_EQ(PaneText(*popup, 6), estimate);
+        const std::vector<CHeard> sent = DiplomaticEventsOf([&] { popup->Accept(); });
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].U32(14), 18u) << "a deal's action, also for an agreement";
+        EXPECT_EQ(sent[0].U32(18), 2u);
+        EXPECT_EQ(sent[0].U8(224), agreement ? 1u : 0u);
+        EXPECT_EQ(sent[0].U8(225), agreement ? 1u : 0u);
+        EXPECT_EQ(sent[0].U32(100), technology) << "the asked technology carried back";
+        delete popup;
+    }
+}
+
+// What the other proposals say: a peace's terms and sides, a white peace, military access in one
+// pane, an invitation's members; an invitation to a player in a faction and a demand whose provinces
+// are no longer marked are declined at their first event.
+TEST_F(DealsTest, TheProposalsSayTheirTermsAndLapseWhenTheyCannotBeAnswered)
+{
+    CHumanCountry* human = StartSampleAs("U00", nullptr, false);
+    ASSERT_NE(human, nullptr);
+    const uint32_t self = human->GetIndex();
+    const uint32_t u01 = GetCountryIdByTag("U01"), u02 = GetCountryIdByTag("U02"), u03 = GetCountryIdByTag("U03");
+    auto text = [](const char* key, const char* name) {
+        char out[512];
+        FormatText(out, sizeof out, TextDB.GetText(key), name);
+        return std::string(out);
+    };
+
+    // U02 at war with U00 offers Bulgaria to U01 and access, for its side, with U00 alone.
+    human->GetDiplomacy()->GetRelation(u02)->at_war = 1;
+    auto* peace = new CPeace(CObjectId(4712, 990078));
+    peace->from = u02;
+    peace->to = self;
+    peace->value = 30.0f;
+    peace->demanding = 0;
+    peace->separate_to = 1;
+    peace->access_term = 1;
+    peace->AddProvince(13, u01);
+    GlobalData.peaceOffers.AddTail(peace);
+    auto* terms = new CPeaceProposalPopup(human, peace->GetId(), u02);
+    char province[512];
+    FormatText(province, sizeof province, TextDB.GetText("PEACETERM_PROV2"), ProvinceAt(13)->GetName(),
+               GetCountryName(int32_t(u01)));
+    const std::string said = PaneText(*terms, 5);
+    EXPECT_EQ(said.rfind(std::string(province) + ". " + TextDB.GetText("PEACE_ACCESS"), 0), 0u) << said;
+    EXPECT_NE(said.find("(" + text("POLEADER", GetCountryName(int32_t(u02))) + " / " +
+                        text("PONATION", GetCountryName(int32_t(self))) + ")"),
+              std::string::npos)
+        << said;
+    delete terms;
+    peace->value = 0.0f;
+    auto* white = new CPeaceProposalPopup(human, peace->GetId(), u02);
+    EXPECT_EQ(PaneText(*white, 5), TextDB.GetText("ANSWERPEACEWHI"));
+    delete white;
+    GlobalData.peaceOffers.Remove(peace);
+    delete peace;
+    human->GetDiplomacy()->GetRelation(u02)->at_war = 0;
+
+    auto* access = new CMilitaryAccessPopup(human, u03);
+    EXPECT_EQ(PaneText(*access, 3), std::string(TextDB.GetText("AOW_MILACC2")) + TextDB.GetText("AOW_MILACC3"));
+    EXPECT_TRUE(PaneText(*access, 4).empty()) << "both lines in one pane";
+    delete access;
+
+    // An alliance of a country at peace alone, then with two more: the members joined by "and"
+    // before the last. U00 is allied with U01, so it would leave that alliance.
+    ASSERT_NE(human->GetAlliance(), nullptr);
+    std::vector<uint32_t> members;
+    for (const char* tag : {"U02", "U03", "ALI", "U07", "U01"})
+        if (const uint32_t c = GetCountryIdByTag(tag); !CountryTable[c]->IsAtWar())
+            members.insert(members.begin(), c);  // a country at peace leads
+        else
+            members.push_back(c);
+    ASSERT_FALSE(CountryTable[members[0]]->IsAtWar()) << "a leader at peace";
+    members.resize(3);
+    auto* alliance = new CAlliance(CObjectId(4711, 990003));
+    alliance->members.AddTail(members[0]);
+    auto* alone = new CAllianceInvitationPopup(human, alliance->GetId());
+    EXPECT_TRUE(PaneText(*alone, 4).empty()) << PaneText(*alone, 4);
+    EXPECT_EQ(PaneText(*alone, 5), TextDB.GetText("LEAVECURRENT"));
+    delete alone;
+    alliance->members.AddTail(members[1]);
+    alliance->members.AddTail(members[2]);
+    auto* three = new CAllianceInvitationPopup(human, alliance->GetId());
+    EXPECT_EQ(PaneText(*three, 4), std::string(TextDB.GetText("INVALONG")) + GetCountryName(int32_t(members[0])) +
+                                       ", " + GetCountryName(int32_t(members[1])) + " " + TextDB.GetText("INVAND") +
+                                       " " + GetCountryName(int32_t(members[2])));
+    delete three;
+
+    // Lapsing at the first event, pending or open.
+    CAxisAlliance axis;
+    CAlliance* const own = human->alliance;
+    CCountry* demander = CountryTable[u03];
+    demander->core_claim_marks[self] = 1;
+    auto* invited = new CAllianceInvitationPopup(human, alliance->GetId());
+    auto* demand = new CTerritoryDemandPopup(human, u03);
+    EXPECT_TRUE(invited->IsStillValid());
+    EXPECT_TRUE(demand->IsStillValid());
+    human->alliance = &axis;
+    demander->core_claim_marks[self] = 0;
+    human->proposal_icon_y = 52;
+    human->children.Draw(2);
+    EXPECT_EQ(human->proposal_icon_y, 52) << "neither shows";
+    // An answer ends the event's round, so each takes its own event.
+    for (int i = 0; i < 2; ++i) {
+        CCatalogueEvent move(_CKVEVT_MOUSEMOVE_, kSystemReceiverId);
+        human->children.HandleEvent(&move);
+    }
+    human->alliance = own;
+    EXPECT_FALSE(human->children.children.Contains(invited));
+    EXPECT_FALSE(human->children.children.Contains(demand));
+    delete alliance;
+}
+
 TEST_F(DealsTest, AnInvitationIntoAnAllianceWithoutMembersIsDeclinedUnseen)
 {
     CHumanCountry* human = StartSampleAs("U00", nullptr, false);
@@ -593,6 +848,9 @@ TEST_F(DealsTest, TheDiplomacySampleAlliesTradeProvincesBothWays)
     ClickPageRow(trade);
     auto* dialog = dynamic_cast<CNegotiationDialog*>(page->action_dialog);
     ASSERT_NE(dialog, nullptr) << "the deal is offered to the ally";
+    // The oil sliders (the second of the block): U02 may offer 5000 of its 8000, U03 all its 1000.
+    EXPECT_FLOAT_EQ(dialog->player_panel->sliders[1]->upper_limit, 1.0f);
+    EXPECT_NEAR(dialog->target_panel->sliders[1]->upper_limit * 5000.0f, 1000.0f, 1.0f) << "less a day's use";
     for (auto [panel, province] : {std::pair{dialog->player_panel, 11u}, std::pair{dialog->target_panel, 13u}}) {
         SCOPED_TRACE(province);
         EXPECT_FALSE(panel->provinces_tab->disabled);

@@ -21,6 +21,7 @@
 #include "country/war/War.h"
 #include "database/GlobalData.h"
 #include "engine/EventClasses.h"
+#include "engine/GameTimer.h"
 #include "engine/EventTypes.h"
 #include "engine/InputEvent.h"
 #include "engine/KVEvent.h"
@@ -125,6 +126,21 @@ void SetDailyNet(CCountry& country, int32_t good, float net)
     country.SetLine(CCountry::kLineProduction, good, line + net - country.GetDailyNet(good));
 }
 
+/** Austria's row in the terms list is drawn in the row colour at the list's top left. */
+bool SelectedRowDrawn()
+{
+    CImage& back = *CScreen::backBuffer;
+    uint8_t* pixels = back.Lock();
+    if (!pixels)
+        return false;
+    bool drawn = false;
+    for (int32_t y = 280; y < 292 && !drawn; ++y)
+        for (int32_t x = 544; x < 634 && !drawn; ++x)
+            drawn = reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.pitch))[x] == 0xFFFF;
+    back.Unlock();
+    return drawn;
+}
+
 class PeaceAndAgreementDialogsTest : public qvtest::WindowsFixture {
 protected:
     /** U00 at war with U02: their pact set aside, the host carries the declaration out. Each side
@@ -207,18 +223,7 @@ TEST_F(PeaceAndAgreementDialogsTest, TheDialogsOpenFromThePageAndDrawTheirSteps)
     EXPECT_EQ(peace->step, 1);
     EXPECT_EQ(peace->peace->provinces, (std::vector<uint32_t>{9})) << "U00's core Austria";
     ExpectWindowFrame("windows-diplomacy-peace-terms.png");
-    // Austria's row in the terms list is drawn in the row colour at the list's top left.
-    {
-        CImage& back = *CScreen::backBuffer;
-        uint8_t* pixels = back.Lock();
-        ASSERT_NE(pixels, nullptr);
-        bool drawn = false;
-        for (int32_t y = 280; y < 292 && !drawn; ++y)
-            for (int32_t x = 544; x < 634 && !drawn; ++x)
-                drawn = reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.pitch))[x] == 0xFFFF;
-        back.Unlock();
-        EXPECT_TRUE(drawn) << "a white row name in the selected list";
-    }
+    EXPECT_TRUE(SelectedRowDrawn()) << "a white row name in the selected list";
 
     // Cancel, then U01's trade agreement offer.
     int32_t okX = 0, cancelX = 0, rowY = 0;
@@ -649,6 +654,134 @@ TEST_F(PeaceAndAgreementDialogsTest, TheDiplomacySampleStartsAWarOfTwoASideWithA
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listed, expected) << "neither the capital nor Bulgaria";
     delete against;
+}
+
+// The leader U00 has taken Austria, which it claims: a demand of U02 starts with it, and the score
+// counts both sides until a shield asks for U00 or U02 alone. Austria held by U00's ally goes to it.
+TEST_F(PeaceAndAgreementDialogsTest, InTheDiplomacySampleALeaderDemandsWhatItHoldsAndAnAllyKeepsWhatItHolds)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_diplomacy");
+    ASSERT_NE(human, nullptr);
+    u02 = GetCountryIdByTag("U02");
+    const uint32_t self = human->GetIndex();
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    CWar* war = FindWar(human->GetDiplomacy()->GetWarIdWith(u02));
+    ASSERT_NE(war, nullptr);
+    ASSERT_EQ(ProvinceAt(9)->owner, GetCountry(u02));
+    ASSERT_EQ(ProvinceAt(9)->controller, GetCountry(self)) << "U00 holds Austria";
+    ASSERT_TRUE(human->claimed_provinces.Contains(9u));
+
+    const int32_t whole = war->ComputeWarScore(self, 0, 0, 0);
+    const int32_t alone = war->ComputeWarScore(self, self, 0, 0);
+    const int32_t pair = war->ComputeWarScore(self, self, u02, 0);
+    EXPECT_GT(whole, 0);
+    EXPECT_NE(whole, pair) << "Austria weighs more against U02 alone than against both";
+
+    CDiplomacyWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    auto* dialog = dynamic_cast<CPeaceDialog*>(OpenByMouse(*page, u02, 24));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->separate_from, 0) << "U00 leads its side";
+    EXPECT_EQ(dialog->separate_to, 0) << "U02 leads its side";
+    const CVisual& demand = *dialog->demand_button;
+    ClickAt(demand.x + demand.GetWidth() / 2, demand.y + demand.GetHeight() / 2, true);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ASSERT_EQ(page->action_dialog, dialog);
+    ASSERT_EQ(dialog->step, 1);
+    EXPECT_EQ(dialog->war_score, whole);
+    EXPECT_EQ(RowProvinces(*dialog->selected_list), (std::vector<uint32_t>{9}));
+    EXPECT_TRUE(RowProvinces(*dialog->available_list).empty()) << "U02's only other province is its capital";
+    EXPECT_EQ(dialog->peace->new_owners, (std::vector<uint32_t>{self}));
+    // Both sides' alliance labels, the whole sides' score and Austria, the one row, in the terms.
+    ExpectWindowFrame("windows-diplomacy-peace-sides.png");
+    EXPECT_TRUE(SelectedRowDrawn()) << "Austria in the terms";
+    Click(*dialog, *dialog->player_shield);
+    EXPECT_EQ(dialog->separate_from, 1);
+    EXPECT_EQ(dialog->war_score, alone);
+    Click(*dialog, *dialog->target_shield);
+    EXPECT_EQ(dialog->separate_to, 1);
+    EXPECT_EQ(dialog->war_score, pair);
+    delete page->action_dialog;
+    page->action_dialog = nullptr;
+
+    // U01 holds Austria instead: the row names U01 as its receiver and waits in the available list.
+    ProvinceAt(9)->SetControllerQuiet(GetCountry(u01));
+    dialog = OpenPeace();
+    ASSERT_NE(dialog, nullptr);
+    Choose(*dialog, true);
+    EXPECT_TRUE(RowProvinces(*dialog->selected_list).empty()) << "a claim of U00 that U00 would not gain";
+    CPeaceProvinceRow* austria = RowOf(*dialog->available_list, 9);
+    ASSERT_NE(austria, nullptr);
+    EXPECT_STREQ(austria->receiver_name, GetCountryName(int32_t(u01)));
+    ClickRow(*dialog, *austria);
+    EXPECT_EQ(dialog->peace->provinces, (std::vector<uint32_t>{9}));
+    EXPECT_EQ(dialog->peace->new_owners, (std::vector<uint32_t>{u01}));
+    delete dialog;
+}
+
+// U01 leads neither side, nor does U03: both start with a separate peace that their shields cannot
+// change, the score counts the whole sides once the tribute is chosen, and the offer stays separate.
+TEST_F(PeaceAndAgreementDialogsTest, InTheDiplomacySampleAMemberThatLeadsNoSideMakesASeparatePeace)
+{
+    CHumanCountry* human = StartSampleAs("U01", "sample_diplomacy");
+    ASSERT_NE(human, nullptr);
+    const uint32_t self = human->GetIndex();
+    u02 = GetCountryIdByTag("U03");  // the dialog's target
+    CWar* war = FindWar(human->GetDiplomacy()->GetWarIdWith(u02));
+    ASSERT_NE(war, nullptr);
+    auto* page = dynamic_cast<CDiplomacyWindow*>(human->GetSidebarWindow(22));
+    ASSERT_NE(page, nullptr);
+    page->SelectCountry(CountryTable[u02]);
+    CPeaceDialog* dialog = OpenPeace();
+    ASSERT_NE(dialog, nullptr);
+    delete page->action_dialog;
+    page->action_dialog = dialog;
+    EXPECT_EQ(dialog->separate_from, 1);
+    EXPECT_EQ(dialog->separate_to, 1);
+    Choose(*dialog, true);
+    const int32_t whole = war->ComputeWarScore(self, 0, 0, 0);
+    EXPECT_EQ(dialog->war_score, whole) << "both shields pressed at the choice";
+    for (int click = 0; click < 3; ++click) {
+        Click(*dialog, *dialog->player_shield);
+        Click(*dialog, *dialog->target_shield);
+        EXPECT_EQ(dialog->separate_from, 1) << click;
+        EXPECT_EQ(dialog->separate_to, 1) << click;
+        EXPECT_EQ(dialog->war_score, whole) << click;
+    }
+    const std::vector<CHeard> sent = SentBy([&] { page->PerformAction(24); });
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Type(), _CKVEVT_REQ_CREATE_PEACE_OFFER_);
+    EXPECT_EQ(sent[0].U32(30), self);
+    EXPECT_EQ(sent[0].U32(34), u02);
+    EXPECT_EQ(sent[0].U8(46), 1u) << "separate from";
+    EXPECT_EQ(sent[0].U8(47), 1u) << "separate to";
+}
+
+// U00's two agreements with U01: the one that may be cancelled is listed, the other, ending within the
+// notice, is not.
+TEST_F(PeaceAndAgreementDialogsTest, InTheDiplomacySampleOnlyTheCancellableAgreementIsListed)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_diplomacy");
+    ASSERT_NE(human, nullptr);
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    std::vector<CTreaty*> agreements;
+    for (auto* n = GlobalData.treaties.head; n; n = n->next)
+        if (n->value && n->value->GetType() == kTreatyTrade && n->value->IsBetween(human->GetIndex(), u01))
+            agreements.push_back(n->value);
+    ASSERT_EQ(agreements.size(), 2u);
+    EXPECT_EQ(agreements[0]->cancellable, 1);
+    EXPECT_EQ(agreements[1]->cancellable, 0);
+    ASSERT_NE(GetCurrentGameDate(), nullptr);
+    EXPECT_LE(TradeAgreementDaysLeft(agreements[1]->expiry, *GetCurrentGameDate()),
+              int32_t(GlobalData.misc.trade[16]));
+    auto* dialog = dynamic_cast<CCancelTradeAgreementDialog*>(CreateDiplomaticActionDialog(22, u01));
+    ASSERT_NE(dialog, nullptr);
+    dialog->DrawAt(376, 104);
+    ASSERT_EQ(dialog->list->GetCount(), 1);
+    ClickRow(*dialog, *dialog->list->head->value);
+    EXPECT_EQ(dialog->GetSelectedTreaty(), agreements[0]);
+    delete dialog;
 }
 
 }  // namespace
