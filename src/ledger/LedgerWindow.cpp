@@ -6,6 +6,10 @@
 #include "gamescreen/HumanCountry.h"
 #include "graphics/Screen.h"
 #include "graphics/Visual.h"
+#include "ledger/forces/LedgerLeaderPages.h"
+#include "ledger/forces/LedgerUnitListPages.h"
+#include "ledger/forces/LedgerUnitStatsPages.h"
+#include "ledger/forces/LedgerValuePages.h"
 #include "ledger/history/LedgerHistoryPage.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScriptHelpers.h"
@@ -104,6 +108,21 @@ CLedgerPage* CLedgerWindow::MakePage(int32_t index)
     const char* title = TextDB.GetText(kPageTitleKeys[index]);
     // One line per page kind; a place without its page yet shows an empty page with its title.
     switch (index) {
+    case 5: return new CLedgerLandValuePage();
+    case 6: return new CLedgerNavyValuePage();
+    case 7: return new CLedgerAirValuePage();
+    case 8: return new CLedgerLandBrigadeValuePage();
+    case 9: return new CLedgerNavalBrigadeValuePage();
+    case 10: return new CLedgerAirBrigadeValuePage();
+    case 11: return new CLedgerArmyStatsPage();
+    case 12: return new CLedgerFleetStatsPage();
+    case 13: return new CLedgerAirStatsPage();
+    case 14: return new CLedgerArmyLeadersPage();
+    case 15: return new CLedgerNavyLeadersPage();
+    case 16: return new CLedgerAirLeadersPage();
+    case 17: return new CLedgerArmyListPage();
+    case 18: return new CLedgerFleetListPage();
+    case 19: return new CLedgerAirListPage();
     case kHistoryPage:
         return new CLedgerHistoryPage(title);
     default:
