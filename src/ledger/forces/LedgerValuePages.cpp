@@ -15,6 +15,9 @@
 namespace value_pages {
 
 constexpr int32_t kModifiers = 51;
+
+/** The most types a value page shows as columns (db\misc.txt, mod 46). */
+int32_t ValuePageColumnLimit() { return GameConstants.mod.integer[46]; }
 constexpr int32_t kConditions = 16;
 
 constexpr const char* kConditionKeys[kConditions] = {
@@ -27,7 +30,7 @@ constexpr const char* kModifierStems[kConditions] = {"CLEAR", "BLIZZARD", "SNOW"
                                                      "FOREST", "JUNGLE",  "SWAMP",    "URBAN"};
 
 /** The row label of modifier i. */
-const char* ModifierName(int32_t i)
+const char* GetLandModifierName(int32_t i)
 {
     static char key[48];
     if (i == 16)
@@ -147,7 +150,7 @@ int32_t CLedgerValuePageBase::TypeAt(int32_t i) const
     return kNoUnitType;
 }
 
-bool CLedgerValuePageBase::TypesAsColumns() const { return TypeCount() <= GameConstants.mod.integer[46]; }
+bool CLedgerValuePageBase::TypesAsColumns() const { return TypeCount() <= value_pages::ValuePageColumnLimit(); }
 
 const char* CLedgerValuePageBase::TypeName(int32_t type) const
 {
@@ -169,7 +172,7 @@ void CLedgerValuePageBase::Fill()
     if (TypesAsColumns()) {
         for (int32_t m : value_pages::ModifierRowsOf(branch)) {
             CLedgerRow* row = value_pages::NewValueRow(*this, types + 1);
-            row->cells.Append(new CLedgerTextCell(value_pages::ModifierName(m)));
+            row->cells.Append(new CLedgerTextCell(value_pages::GetLandModifierName(m)));
             for (int32_t i = 0; i < types; ++i)
                 row->cells.Append(new CLedgerPercentCell(Value(TypeAt(i), m)));
             AddRow(row);
