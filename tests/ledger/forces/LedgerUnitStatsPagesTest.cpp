@@ -2,7 +2,10 @@
 // sort, the air range rule, and the clicks on map and pool divisions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
@@ -10,6 +13,7 @@
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
 #include "engine/GameTimer.h"
+#include "graphics/Visual.h"
 #include "gamescreen/HumanCountry.h"
 #include "ledger/forces/LedgerUnitStatsPages.h"
 #include "ledger/table/LedgerCells.h"
@@ -45,6 +49,21 @@ CLedgerRow* RowOf(const CLedgerTablePage& page, const CObjectId& key)
 }
 
 std::string Cell(const CLedgerRow* row, int32_t i) { return row ? row->cells.Get(i)->Body() : "<no row>"; }
+
+/** The pixels of a column's header, all four frames. */
+std::vector<uint16_t> HeaderPixels(const CLedgerTablePage& page, int32_t column)
+{
+    for (auto* n = page.headerButtons.head; n; n = n->next)
+        if (n->value->id == column && n->value->image && n->value->image->surface) {
+            const plat::Surface& s = *n->value->image->surface;
+            std::vector<uint16_t> pixels{uint16_t(s.Width()), uint16_t(s.Height())};
+            for (int y = 0; y < s.Height(); ++y)
+                for (int x = 0; x < s.Width(); ++x)
+                    pixels.push_back(s.PixelAt(x, y));
+            return pixels;
+        }
+    return {};
+}
 
 TEST_F(LedgerUnitStatsPagesTest, PoolDivisionsShowOnTheirBranchPageWithTheirValues)
 {
@@ -118,6 +137,48 @@ TEST_F(LedgerUnitStatsPagesTest, PoolDivisionsShowOnTheirBranchPageWithTheirValu
     EXPECT_EQ(Cell(RowOf(airPage, wing->GetId()), 13), "500") << "the brigades' smaller range";
     EXPECT_EQ(Cell(RowOf(airPage, bare->GetId()), 13), "700") << "no brigades: its own range";
     EXPECT_EQ(RowOf(airPage, wing->GetId())->cells.Count(), 17);
+}
+
+TEST_F(LedgerUnitStatsPagesTest, TheAlternativeDefenceRulesHeadTheirColumnsWithTheirOwnTexts)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    const uint8_t saved = GameConstants.combat.on[262];
+    struct Page {
+        std::unique_ptr<CLedgerTablePage> (*make)();
+        std::vector<std::pair<int32_t, const char*>> columns;  // column, header key under the switch
+        int32_t width;                                          // the columns' own width
+    };
+    const Page pages[] = {
+        {[] { return std::unique_ptr<CLedgerTablePage>(new CLedgerArmyStatsPage()); },
+         {{8, "UIW_2_DEFENCE_SHORT"}, {9, "UIW_2_TOUGHNESS_SHORT"}, {10, "UIW_2_AIRDEFENCE_SHORT"}},
+         40},
+        {[] { return std::unique_ptr<CLedgerTablePage>(new CLedgerFleetStatsPage()); },
+         {{6, "UIW_2_SEADEFENCE_SHORT"}, {7, "UIW_2_AIRDEFENCE_SHORT"}},
+         0},
+        {[] { return std::unique_ptr<CLedgerTablePage>(new CLedgerAirStatsPage()); },
+         {{8, "UIW_2_SURFACEDEFENCE_SHORT"}, {9, "UIW_2_AIRDEFENCE_SHORT"}},
+         0},
+    };
+    for (const Page& p : pages) {
+        GameConstants.combat.on[262] = 0;
+        const auto plain = p.make();
+        GameConstants.combat.on[262] = 1;
+        const auto alternative = p.make();
+        GameConstants.combat.on[262] = saved;
+        ASSERT_EQ(alternative->ColumnCount(), plain->ColumnCount());
+        for (const auto& [column, key] : p.columns) {
+            SCOPED_TRACE(key);
+            // The header drawn as the same page draws a header of that text at that width.
+            CLedgerTablePage reference("reference", 540);
+            reference.AddColumn(TextDB.GetText(key), true, p.width, nullptr);
+            const std::vector<uint16_t> expected = HeaderPixels(reference, 0);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(HeaderPixels(*alternative, column), expected);
+            EXPECT_NE(HeaderPixels(*plain, column), expected);
+        }
+        EXPECT_EQ(HeaderPixels(*alternative, 5), HeaderPixels(*plain, 5)) << "the other headers stay";
+    }
 }
 
 TEST_F(LedgerUnitStatsPagesTest, ClicksShowTheUnitOrTheDueRedeploymentAndIgnoreTheRest)
