@@ -6,6 +6,7 @@
 
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
+#include "engine/GameTimer.h"
 #include "country/Country.h"
 #include "database/UnitDatabase.h"
 #include "gamescreen/HumanCountry.h"
@@ -15,6 +16,8 @@
 #include "map/Province.h"
 #include "ui/ListBox.h"
 #include "units/Division.h"
+#include "units/Mission.h"
+#include "units/MissionTexts.h"
 #include "units/Unit.h"
 #include "windows/WindowsFixture.h"
 
@@ -44,6 +47,18 @@ TEST_F(LedgerUnitListPagesTest, UnitsAndPoolDivisionsFillTheirBranchList)
     CDivision* locked = army->divisions.head->value;
     locked->flags[kFlagLocked] = 1;
     locked->SetStrength(99.6f);
+    // The army on a mission; another land unit without one.
+    CUnit* idle = nullptr;
+    for (auto* n = human->units.head; n && !idle; n = n->next)
+        if (n->value != army && n->value->IsLandUnit() && n->value->divisions.head &&
+            n->value->mission.GetKind() == MISSION_NONE)
+            idle = n->value;
+    ASSERT_NE(idle, nullptr);
+    const CMission savedMission = army->mission;
+    army->mission.Set(MISSION_ATTACK, int32_t(army->GetProvince()->identifier), 50.0f, 1, 1, Today(), Today(), 0, 0,
+                      0, 0, 0.0f, 0);
+    const std::string missionText = LedgerText(GetMissionStatusText(army->mission, *army));
+    ASSERT_NE(missionText, "");
 
     const auto addPool = [human](CDivision* d, int32_t type, const char* name) {
         d->SetId(NewDynamicId());
@@ -78,8 +93,9 @@ TEST_F(LedgerUnitListPagesTest, UnitsAndPoolDivisionsFillTheirBranchList)
         const std::string unitName = army->GetName();
         EXPECT_EQ(ListCell(row, 3), n->value == locked ? unitName + " [L]" : unitName);
         EXPECT_EQ(ListCell(row, 4), LedgerText(army->GetProvince()->GetName()));
-        EXPECT_NE(ListCell(row, 8), TextDB.GetText("EYRUNDEPLOYED"));
+        EXPECT_EQ(ListCell(row, 8), missionText) << "the unit's mission on each of its divisions";
     }
+    EXPECT_EQ(ListCell(ListRowOf(armies, idle->divisions.head->value->GetId()), 8), "") << "no mission";
     EXPECT_EQ(ListCell(ListRowOf(armies, locked->GetId()), 5), "100") << "strength 99.6";
 
     const CLedgerRow* b = ListRowOf(armies, bound->GetId());
@@ -97,6 +113,8 @@ TEST_F(LedgerUnitListPagesTest, UnitsAndPoolDivisionsFillTheirBranchList)
     EXPECT_EQ(ListCell(ListRowOf(fleets, plain->GetId()), 2), "");
     EXPECT_EQ(ListRowOf(fleets, waiting->GetId()), nullptr);
     EXPECT_EQ(ListRowOf(air, carrier->GetId()), nullptr);
+
+    army->mission = savedMission;
 
     // Strength sorts by value, largest first.
     armies.SetSortColumn(5);

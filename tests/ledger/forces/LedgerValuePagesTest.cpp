@@ -97,6 +97,18 @@ TEST_F(LedgerValuePagesTest, TheColumnLimitChoosesTheLayoutAndEachBranchItsRows)
     EXPECT_EQ(ValueRows(airBrigades).size(), 25u);
     EXPECT_EQ(navy.ColumnCount(), ValidNavalDivisionTypes + 1);
 
+    // A branch without types: the rows carry their labels only.
+    const int32_t airBrigadeTypes = ValidAirBrigadeTypes;
+    ValidAirBrigadeTypes = 0;
+    CLedgerAirBrigadeValuePage empty;
+    empty.Fill();
+    ValidAirBrigadeTypes = airBrigadeTypes;
+    EXPECT_EQ(empty.ColumnCount(), 1);
+    ASSERT_EQ(ValueRows(empty).size(), 25u);
+    for (const CLedgerRow* row : ValueRows(empty))
+        EXPECT_EQ(row->cells.Count(), 1);
+    EXPECT_STRNE(ValueRows(empty)[0]->cells.Get(0)->Body(), "");
+
     // Naval as type rows: seven condition columns, two actions per type.
     GameConstants.mod.integer[46] = -1;
     CLedgerNavyValuePage navyRows;
