@@ -187,6 +187,7 @@ void DeriveGameConstants(const CMiscBlocks& blocks, CGameConstants& out) {
     // The level itself too: the equipment and crediting rules compare it with 2 and 3.
     out.mod.integer[7] = MiscTruncate(mod[7]);
     out.mod.on[43] = mod[43] == 1.0f ? 1 : 0;
+    out.mod.integer[46] = MiscTruncate(mod[46]);  // the value pages' column limit
     // Division blocks are compact unless the modder asks for the keyed form.
     out.mod.on[41] = mod[41] == 0.0f ? 1 : 0;
     out.mod.on[42] = (mod[42] == 1.0f || mod[43] == 1.0f) ? 1 : 0;

@@ -8,6 +8,10 @@
 #include "graphics/Visual.h"
 #include "ledger/charts/MaintenancePages.h"
 #include "ledger/history/LedgerHistoryLogPage.h"
+#include "ledger/forces/LedgerLeaderPages.h"
+#include "ledger/forces/LedgerUnitListPages.h"
+#include "ledger/forces/LedgerUnitStatsPages.h"
+#include "ledger/forces/LedgerValuePages.h"
 #include "ledger/history/LedgerHistoryPage.h"
 #include "scenario/GameSession.h"
 #include "ledger/pages/LedgerBattlePages.h"
@@ -137,6 +141,21 @@ CLedgerPage* CLedgerWindow::MakePage(int32_t index)
     case 37: return new CLedgerNuclearStrikePage();
     case 38: return new CLedgerLandBattlesPage();
     case 39: return new CLedgerNavalBattlesPage();
+    case 5: return new CLedgerLandValuePage();
+    case 6: return new CLedgerNavyValuePage();
+    case 7: return new CLedgerAirValuePage();
+    case 8: return new CLedgerLandBrigadeValuePage();
+    case 9: return new CLedgerNavalBrigadeValuePage();
+    case 10: return new CLedgerAirBrigadeValuePage();
+    case 11: return new CLedgerArmyStatsPage();
+    case 12: return new CLedgerFleetStatsPage();
+    case 13: return new CLedgerAirStatsPage();
+    case 14: return new CLedgerArmyLeadersPage();
+    case 15: return new CLedgerNavyLeadersPage();
+    case 16: return new CLedgerAirLeadersPage();
+    case 17: return new CLedgerArmyListPage();
+    case 18: return new CLedgerFleetListPage();
+    case 19: return new CLedgerAirListPage();
     default:
         return new CLedgerPage(title);
     }

@@ -163,6 +163,7 @@ std::vector<std::pair<const char*, const char*>> IntelligenceTextRows();
 std::vector<std::pair<const char*, const char*>> ProductionTextRows();
 std::vector<std::pair<const char*, const char*>> ResearchPageTextRows();
 std::vector<std::pair<const char*, const char*>> LedgerBookTextRows();
+std::vector<std::pair<const char*, const char*>> LedgerForcesTextRows();
 std::vector<std::pair<const char*, const char*>> ForcePoolTextRows();
 std::vector<std::pair<const char*, const char*>> DeployPageTextRows();
 std::vector<std::pair<const char*, const char*>> ProvinceWindowTextRows();
@@ -246,6 +247,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : ResearchPageTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : LedgerBookTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : LedgerForcesTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : DeployPageTextRows())
         texts += TextRow(key, text);
