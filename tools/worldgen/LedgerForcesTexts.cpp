@@ -7,8 +7,6 @@ std::vector<std::pair<const char*, const char*>> LedgerForcesTextRows()
 {
     return {
         // Unit statistics.
-        {"EYRANAME", "Name"},
-        {"EYRTYPE", "Type"},
         {"EYRMODEL", "Model"},
         {"EYRBRIGADESHORT", "Brigade"},
         {"EYRSOFT", "Soft"},
