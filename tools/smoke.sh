@@ -961,11 +961,15 @@ for i in \$(seq 1 40); do
   xdotool mousemove --window "\$window" 600 700
   sleep 0.3
   import -window "\$window" "$game/battles.png" 2>/dev/null || true
-  if near "\$(pixel "$game/battles.png" 148 156)" "189 162 123"; then listed=yes; break; fi
+  # The list is sorted by place: the land battle's brown plate may stand on any of the first rows.
+  for rowy in 156 208 260 312; do
+    if near "\$(pixel "$game/battles.png" 148 \$rowy)" "189 162 123"; then listed=\$rowy; break; fi
+  done
+  [ -n "\$listed" ] && break
 done
 [ -n "\$listed" ] || { echo "smoke: the combat list shows no land battle: \$(pixel "$game/battles.png" 148 156)"; cp "$game/battles.png" "${shot%.png}-combat-list.png"; kill \$pid; exit 1; }
 cp "$game/battles.png" "${shot%.png}-combat-list.png"
-xdotool mousemove --window "\$window" 108 168 click 1
+xdotool mousemove --window "\$window" 108 \$((listed + 12)) click 1
 xdotool mousemove --window "\$window" 600 700
 sleep 1
 import -window "\$window" "$game/battle.png" 2>/dev/null || true

@@ -181,7 +181,9 @@ int32_t CCountry::OnAddDivision(CKVEvent* event)
     if (ShowsPlayer(this)) {
         const char* from = TextDB.GetText("DIVFROM");
         char f[kCountryTextSize] = {};
-        FormatText(f, sizeof f, from ? from : "", o ? o->GetName() : "");
+        // A division from the pool comes from no unit: no " from" clause then, not one naming nothing.
+        if (o && o->GetName() && o->GetName()[0])
+            FormatText(f, sizeof f, from ? from : "", o->GetName());
         CGameMessages::PostSplit4WithTarget(kMessageDivisionDeployed, GetIndex(), "", d->name.c_str(), u->GetName(), f,
                                             d->GetId());
         u->UpdateStatusBars();

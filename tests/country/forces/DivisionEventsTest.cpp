@@ -3,13 +3,16 @@
 // strategic redeployment.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "combat/Battles.h"
+#include "core/TextDB.h"
 #include "country/Country.h"
+#include "country/CountryTable.h"
 #include "database/GlobalData.h"
 #include "database/UnitDatabase.h"
 #include "engine/EventClasses.h"
@@ -19,6 +22,7 @@
 #include "map/Building.h"
 #include "net/DirectPlaySession.h"
 #include "units/DivisionModel.h"
+#include "support/PostedMessages.h"
 #include "units/SmallWorldFixture.h"
 
 namespace {
@@ -166,6 +170,31 @@ TEST_F(DivisionEventsTest, ADivisionJoiningAUnitLosesOrganisationOnlyFromThePool
         EXPECT_FALSE(o->divisions.Contains(d));
         EXPECT_FALSE(C(c.country)->division_pool.Contains(d));
     }
+}
+
+TEST_F(DivisionEventsTest, TheJoinMessageNamesTheUnitADivisionCameFromAndNoneForThePool)
+{
+    char* from = new char[16];
+    std::strcpy(from, " from %s");
+    TextDB.Set("DIVFROM", from);
+    CountryControllerKind[1] = kControllerLocalHuman;
+    for (const bool fromPool : {true, false}) {
+        SCOPED_TRACE(fromPool);
+        qvtest::PostedMessages().clear();
+        CLandUnit* u = Army(1, 1);
+        CLandUnit* o = Army(1, 1);
+        o->name = "Old Army";
+        CDivision* d = Division(fromPool ? nullptr : o, C(1));
+        if (fromPool)
+            C(1)->division_pool.AddTail(d);
+        auto e = Event(_CKVEVT_ADD_DIVISION_, u->GetId(), d->GetId());
+        ASSERT_EQ(C(1)->OnAddDivision(e.get()), 3);
+        ASSERT_FALSE(qvtest::PostedMessages().empty());
+        const auto& posted = qvtest::PostedMessages().back();
+        ASSERT_EQ(posted.texts.size(), 4u);
+        EXPECT_EQ(posted.texts[3], fromPool ? "" : " from Old Army");
+    }
+    CountryControllerKind[1] = 0;
 }
 
 TEST_F(DivisionEventsTest, TheEntrenchmentIsAveragedOverTheDivisions)
