@@ -16,6 +16,7 @@
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
+#include "country/CountryPictures.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/MiscConstants.h"
@@ -431,6 +432,19 @@ TEST_F(BattlePagesTest, ShipsShowTheirFireStatusAndStrikesListTheCarriers)
     for (int32_t y = 120; y < 340; y += 8)
         for (int32_t x = 8; x < 248; x += 8)
             EXPECT_EQ(details->GetTooltipText1(x, y), nullptr) << "an inactive battle explains nothing";
+    // An attacking side that names no country shows the province controller's shield as well.
+    const CCountry* controller = army->GetProvince()->controller;
+    ASSERT_NE(controller, nullptr);
+    const std::string controllerShield = GetCountryShieldFile(controller->GetIndex());
+    ASSERT_NE(controllerShield, std::string(GetCountryShieldFile(uint32_t(kCountryTableSize))));
+    alone->attacker->countryId = kCountryTableSize;
+    human->ShowSidebarWindow(0);
+    human->ShowSidebarWindow(3);
+    ASSERT_EQ(details->GetBattle(), alone);
+    EXPECT_EQ(std::string(details->attacker_shield->GetImageName()), controllerShield);
+    MoveMouseTo(600, 701);
+    Turns(1);
+    EXPECT_EQ(details->GetTooltipText1(details->attacker_shield->x + 8, details->attacker_shield->y + 8), nullptr);
     alone->combatEvent = nullptr;
 }
 
