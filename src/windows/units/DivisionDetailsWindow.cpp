@@ -31,6 +31,7 @@
 #include "ui/input/EditBox.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
+#include "units/EquipmentListText.h"
 #include "units/Unit.h"
 #include "windows/units/DivisionPlates.h"
 #include "windows/units/UnitRow.h"
@@ -99,6 +100,35 @@ void DdFormatUse(float now, float base, float maxStrength, char* out, size_t siz
 }
 
 void DdFormatPercent(float v, char* out, size_t size) { std::snprintf(out, size, "%.f\\%%", double(v)); }
+
+// A weakened division's equipment text lists what it lacks: the full report style while a text is
+// built, the player's own again on every way out.
+class DdReportStyle {
+public:
+    explicit DdReportStyle(const CDivision& d) : kept_(GetEquipmentListStyle())
+    {
+        if (d.strength - d.pending_strength_loss != d.max_strength)
+            SetEquipmentListStyle(2);
+    }
+    ~DdReportStyle() { SetEquipmentListStyle(kept_); }
+    DdReportStyle(const DdReportStyle&) = delete;
+    DdReportStyle& operator=(const DdReportStyle&) = delete;
+
+private:
+    int32_t kept_;
+};
+
+const char* DdText(const char* text) { return text ? text : ""; }
+
+// "  (12.50\%)" of an upgrade under way; empty before it starts.
+std::string DdProgress(float progress)
+{
+    if (!(progress > 0.0f))
+        return std::string();
+    char text[48];
+    std::snprintf(text, sizeof text, "  (%.2f\\%%)", double(progress) * 100.0);
+    return text;
+}
 
 }  // namespace
 
@@ -959,22 +989,36 @@ const char* CDivisionDetailsWindow::GetTooltipText1(int32_t px, int32_t py)
         if (type <= 0)
             continue;
         if (DdHit(brigade_pictures[i], px, py)) {
-            const char* model = controller ? controller->GetBrigadeModelName(uint32_t(type), int16_t(d->brigade_models[i])) : "";
-            const char* desc = GetBrigadeTypeShortDesc(type);
-            std::snprintf(DetailsTip, sizeof DetailsTip, "%s\n%s (%s)", desc ? desc : "", model ? model : "",
-                          DdShortModel(GetBrigadeTypeShortName(type), d->brigade_models[i]).c_str());
+            const DdReportStyle style(*d);
+            const int16_t model = int16_t(d->brigade_models[i]);
+            const char* name = controller ? controller->GetBrigadeModelName(uint32_t(type), model) : "";
+            std::string head = std::string(DdText(GetBrigadeTypeShortDesc(type))) + "\n" + DdText(name) + " (" +
+                               DdShortModel(GetBrigadeTypeShortName(type), d->brigade_models[i]) + ")" +
+                               DdProgress(d->brigade_progress[i]);
+            EquipmentListBrigade brigades[5];
+            brigades[0].type = type;
+            brigades[0].model = d->brigade_models[i];
+            const std::string equipment = DdText(GetModelEquipmentListText(int32_t(kNoDivisionType), 0,
+                                                                           d->strength - d->pending_strength_loss, brigades));
+            const std::string details = controller ? controller->GetBrigadeTypeTooltip(uint32_t(type), model, 2) : "";
+            std::snprintf(DetailsTip, sizeof DetailsTip, "%s%s%s", head.c_str(), equipment.c_str(), details.c_str());
             return DetailsTip;
         }
         if (DdHit(brigade_buttons[i], px, py))
             return TextDB.GetText(brigade_buttons[i]->disabled ? "DETACH_DISABLED_IRO" : "DETACH_SELLECT_IRO");
     }
     if (DdHit(division_picture, px, py)) {
-        const char* model = controller ? controller->GetDivisionModelName(uint32_t(d->type), int16_t(d->model)) : "";
-        const char* desc = GetDivisionTypeShortDesc(int32_t(d->type));
-        int32_t at = std::snprintf(DetailsTip, sizeof DetailsTip, "%s\n%s (%s)", desc ? desc : "", model ? model : "",
-                                   DdShortModel(GetDivisionTypeShortName(int32_t(d->type)), int32_t(d->model)).c_str());
-        if (d->upgrade_progress > 0.0f && at > 0 && size_t(at) < sizeof DetailsTip)
-            std::snprintf(DetailsTip + at, sizeof DetailsTip - size_t(at), "  (%.2f\\%%)", double(d->upgrade_progress) * 100.0);
+        const DdReportStyle style(*d);
+        const char* name = controller ? controller->GetDivisionModelName(uint32_t(d->type), int16_t(d->model)) : "";
+        const std::string head = std::string(DdText(GetDivisionTypeShortDesc(int32_t(d->type)))) + "\n" + DdText(name) +
+                                 " (" + DdShortModel(GetDivisionTypeShortName(int32_t(d->type)), int32_t(d->model)) +
+                                 ")" + DdProgress(d->upgrade_progress);
+        const EquipmentListBrigade none[5];
+        const std::string equipment = DdText(
+            GetModelEquipmentListText(int32_t(d->type), int32_t(d->model), d->strength - d->pending_strength_loss, none));
+        const std::string details =
+            controller ? controller->GetDivisionTypeTooltip(uint32_t(d->type), int16_t(d->model), 2) : "";
+        std::snprintf(DetailsTip, sizeof DetailsTip, "%s%s%s", head.c_str(), equipment.c_str(), details.c_str());
         return DetailsTip;
     }
     if (unit_row)
@@ -1015,7 +1059,10 @@ const char* CDivisionDetailsWindow::GetTooltipText1(int32_t px, int32_t py)
     if (selector && px >= selector->x && px < selector->x + 220 && py >= selector->y && py < selector->y + 18)
         return TextDB.GetText("UPGRADE_PATH_IRO");
     if (DdHit(details_icon, px, py)) {
-        std::snprintf(DetailsTip, sizeof DetailsTip, "%s%s", d->name.c_str(), DivisionEquipmentText(*d));
+        const DdReportStyle style(*d);
+        const std::string equipment = DdText(d->GetEquipmentListText());
+        const std::string details = controller ? controller->GetDivisionTooltip(d, 2) : "";
+        std::snprintf(DetailsTip, sizeof DetailsTip, "%s%s%s", d->name.c_str(), equipment.c_str(), details.c_str());
         return DetailsTip;
     }
     return nullptr;

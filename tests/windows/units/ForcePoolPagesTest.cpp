@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combat/Combat.h"
+#include "core/GameSettings.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -32,6 +33,7 @@
 #include "ui/input/DropDown.h"
 #include "ui/input/EditBox.h"
 #include "units/Development.h"
+#include "units/EquipmentListText.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 #include "windows/WindowsFixture.h"
@@ -749,6 +751,53 @@ TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
     MoveMouseTo(600, 700);
     Turns(1);
     ExpectWindowFrame("windows-division-details-picker.png");
+
+    // The picture's and the brigade's texts: a weakened division lists its equipment in the full
+    // report style, and the player's own style is back whichever text was asked.
+    page = OpenDetails(infantry);
+    ASSERT_NE(page, nullptr);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    const int32_t keptStyle = GetEquipmentListStyle();
+    const int32_t keptAttributes = GameSettings->GetWord(kUserConfigAttributeTextOffset);
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, 1);
+    const uint8_t keptEquipment = GameConstants.mod.on2[7];
+    GameConstants.mod.on2[7] = 1;
+    const float fullStrength = infantry->strength;
+    infantry->strength = infantry->max_strength * 0.5f;
+    SetEquipmentListStyle(2);
+    const EquipmentListBrigade none[5];
+    const std::string fullList = GetModelEquipmentListText(int32_t(infantry->type), int32_t(infantry->model),
+                                                           infantry->strength, none);
+    EquipmentListBrigade brigade[5];
+    brigade[0].type = infantry->brigade_types[0];
+    brigade[0].model = infantry->brigade_models[0];
+    const std::string brigadeList = GetModelEquipmentListText(140, 0, infantry->strength, brigade);
+    SetEquipmentListStyle(0);
+    EXPECT_NE(fullList, GetModelEquipmentListText(int32_t(infantry->type), int32_t(infantry->model), infantry->strength, none))
+        << "the full style tells more of a weakened division";
+    struct Tip {
+        const CVisual* where;
+        std::string list, details;
+    };
+    const Tip tips[] = {
+        {page->division_picture, fullList, human->GetDivisionTypeTooltip(uint32_t(infantry->type), int16_t(infantry->model), 2)},
+        {page->brigade_pictures[0], brigadeList,
+         human->GetBrigadeTypeTooltip(uint32_t(infantry->brigade_types[0]), int16_t(infantry->brigade_models[0]), 2)},
+    };
+    EXPECT_FALSE(tips[0].details.empty()) << "the type's modifiers and attributes";
+    for (const Tip& t : tips) {
+        const char* tip = page->GetTooltipText1(t.where->x + t.where->GetWidth() / 2, t.where->y + t.where->GetHeight() / 2);
+        ASSERT_NE(tip, nullptr);
+        const std::string text = tip;
+        EXPECT_NE(text.find(t.list), std::string::npos) << text;
+        EXPECT_NE(text.find(t.details), std::string::npos) << text;
+        EXPECT_EQ(GetEquipmentListStyle(), 0) << "the player's style is restored";
+    }
+    infantry->strength = fullStrength;
+    SetEquipmentListStyle(keptStyle);
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, keptAttributes);
+    GameConstants.mod.on2[7] = keptEquipment;
 
     // A division whose unit dissolved: the base page, then page 0.
     page = OpenDetails(infantry);
