@@ -378,6 +378,43 @@ TEST_F(ForcePoolPagesTest, PoolPageFrame)
     Turns(1);
     ExpectWindowFrame("windows-force-pool.png");
     ExpectPixel(8 + 150, 128 + 40, 196, 186, 140, "the first plate's face");
+
+    // With details shown a pool plate's icon explains its record: the brigade's, or the division's
+    // model with its brigades.
+    const int32_t keptAttributes = GameSettings->GetWord(kUserConfigAttributeTextOffset);
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, 1);
+    auto* page = dynamic_cast<CForcePoolWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    page->Draw(0);
+    int32_t explained = 0;
+    for (auto* n = page->list->head; n; n = n->next) {
+        const CVisual* icon = nullptr;
+        std::string expected;
+        if (auto* pool = dynamic_cast<CPoolDivisionPlate*>(n->value)) {
+            const CDivision* d = pool->GetDivision();
+            ASSERT_NE(d, nullptr);
+            icon = pool->details;
+            uint32_t types[5];
+            int32_t models[5];
+            for (int32_t i = 0; i < 5; ++i) {
+                types[i] = d->brigade_types[i] > 0 ? uint32_t(d->brigade_types[i]) : 0;
+                models[i] = d->brigade_models[i];
+            }
+            expected = d->IsStandAloneBrigade()
+                           ? human->GetBrigadeTypeTooltip(types[0], int16_t(models[0]), 2)
+                           : human->GetDivisionTemplateTooltip(uint32_t(d->type), int16_t(d->model), types, models, 2);
+        } else {
+            continue;  // an order's plate answers over its whole face before its icon
+        }
+        ASSERT_NE(icon, nullptr);
+        ASSERT_GT(icon->x, 0) << "the icon is drawn with details shown";
+        const char* tip = n->value->GetTooltipText1(icon->x + icon->GetWidth() / 2, icon->y + icon->GetHeight() / 2);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(std::string(tip), expected);
+        explained += expected.empty() ? 0 : 1;
+    }
+    EXPECT_GT(explained, 0);
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, keptAttributes);
 }
 
 TEST_F(ForcePoolPagesTest, ShipsSunkListsTheShownDivisionsOnceInOrder)
