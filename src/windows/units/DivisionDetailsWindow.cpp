@@ -34,6 +34,7 @@
 #include "units/EquipmentListText.h"
 #include "units/Unit.h"
 #include "windows/units/DivisionPlates.h"
+#include "windows/units/ProvinceGroupRows.h"
 #include "windows/units/UnitRow.h"
 
 namespace {
@@ -293,6 +294,7 @@ CDivisionDetailsWindow::~CDivisionDetailsWindow()
         delete brigade_pictures[i];
         delete brigade_buttons[i];
     }
+    delete province_row;
     delete unit_row;
     delete background;
     delete brigades_box;
@@ -384,6 +386,8 @@ void CDivisionDetailsWindow::Activate()
     name_box->focused = 0;
     name_box->Clear();
     name_box->SetText(d ? d->name.c_str() : "");
+    delete province_row;
+    province_row = d && d->unit ? new CProvinceGroupRow(d->unit->province, CProvinceGroupRow::Base::None) : nullptr;
     delete unit_row;
     unit_row = d && d->unit ? new CUnitRow(d->unit, nullptr) : nullptr;
     division_picture->SetImageByName("gfx\\interface\\ill_div_noimage.bmp");
@@ -618,6 +622,8 @@ int32_t CDivisionDetailsWindow::HandleEvent(CKVEvent* event)
                 return 3;
             }
         }
+        if (r == 0 && province_row)
+            r = province_row->HandleEvent(event);
         if (r == 0 && !detach_button->disabled)
             for (int32_t i = 0; i < 5 && r == 0; ++i) {
                 if (d->brigade_types[i] <= 0)
@@ -961,6 +967,11 @@ int32_t CDivisionDetailsWindow::Draw(int32_t argument)
             load_nuke_button->SetPosition(bx, by);
             load_nuke_button->Draw(argument);
         }
+    }
+    // The unit's province under its row, which overlaps it.
+    if (province_row) {
+        province_row->SetPosition(alt ? 82 : 24, alt ? 322 : 314);
+        province_row->Draw(argument);
     }
     if (unit_row) {
         unit_row->SetPosition(alt ? 74 : 16, alt ? 288 : 280);

@@ -40,6 +40,7 @@
 #include "windows/units/DivisionDetailsWindow.h"
 #include "windows/units/DivisionPlates.h"
 #include "windows/units/ForcePoolWindow.h"
+#include "windows/units/ProvinceGroupRows.h"
 #include "windows/units/ShipsSunkWindow.h"
 #include "windows/units/UnitPlates.h"
 
@@ -772,6 +773,10 @@ TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
     MoveMouseTo(600, 700);
     Turns(1);
     ExpectWindowFrame("windows-division-details-naval.png");
+    // The unit's province below its row.
+    ASSERT_NE(page->province_row, nullptr);
+    EXPECT_EQ(page->province_row->province, destroyer->unit->province);
+    EXPECT_EQ(page->province_row->y, 314);
 
     // The picker open over the page: the pool's lone brigade that fits the division.
     infantry->brigade_types[1] = 0;
