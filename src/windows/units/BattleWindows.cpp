@@ -451,8 +451,8 @@ const char* CBattleDivisionRow::GetTooltipText1(int32_t px, int32_t py)
             }
         }
     }
-    if (BattleEquipmentShown() && d->unit)
-        text += d->unit->GetEquipmentListText();
+    if (BattleEquipmentShown())
+        text += d->GetEquipmentListText();
     std::snprintf(BattleTipText, sizeof BattleTipText, "%s", text.c_str());
     return BattleTipText;
 }

@@ -19,6 +19,7 @@
 #include "country/CountryPictures.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
 #include "gamescreen/HumanCountry.h"
@@ -28,6 +29,7 @@
 #include "ui/Button.h"
 #include "ui/ListBox.h"
 #include "units/Division.h"
+#include "units/DivisionModel.h"
 #include "units/PercentageBar.h"
 #include "units/Unit.h"
 #include "windows/WindowsFixture.h"
@@ -373,6 +375,31 @@ TEST_F(BattlePagesTest, ShipsShowTheirFireStatusAndStrikesListTheCarriers)
             EXPECT_NE(std::string(tip).find(head), std::string::npos) << c.key << "\n" << tip;
         }
     }
+    // With equipment shown the row ends with the ship's own equipment, not its fleet's.
+    const uint8_t keptEquipment = GameConstants.mod.on2[7];
+    GameConstants.mod.on2[7] = 1;
+    // The sample's ships carry no equipment: this one's model gets some for the while.
+    CDivisionModel* shipModel = const_cast<CDivisionModel*>(GlobalData.GetDivisionModel(uint32_t(ship->type), ship->model));
+    ASSERT_NE(shipModel, nullptr);
+    const int32_t keptGuns = shipModel->equipment[0];
+    shipModel->equipment[0] = 4;
+    {
+        const std::string own = ship->GetEquipmentListText();
+        const std::string fleets = fleet->GetEquipmentListText();
+        ASSERT_FALSE(own.empty());
+        EXPECT_NE(own, fleets);
+        CBattleDivisionRow row(ship, naval);
+        row.SetPosition(16, 336);
+        row.Draw(0);
+        const char* tip = row.GetTooltipText1(20, 340);
+        ASSERT_NE(tip, nullptr);
+        const std::string text = tip;
+        ASSERT_GE(text.size(), own.size());
+        EXPECT_EQ(text.substr(text.size() - own.size()), own) << text;
+    }
+    shipModel->equipment[0] = keptGuns;
+    GameConstants.mod.on2[7] = keptEquipment;
+
     // Gone: nothing drawn, no tooltip.
     CBattleDivisionRow orphan(ship, nullptr);
     orphan.SetPosition(16, 336);
