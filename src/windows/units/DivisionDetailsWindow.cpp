@@ -365,6 +365,11 @@ void CDivisionDetailsWindow::Activate()
     CDivision* d = GetDivision();
     delete picker;
     picker = nullptr;
+    // A map mode that shows no units gives way to mode 1, as on the unit lists.
+    if ((MapDisplayFlags & 1u) == 0 && owner) {
+        RecolorMap(owner->GetIndex(), 1);
+        InvalidateMap();
+    }
     can_send_to_convoys = 0;
     if (d && d->unit) {
         switch (d->base_type) {

@@ -26,6 +26,7 @@
 #include "engine/NetworkEvent.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
 #include "gamescreen/HumanCountry.h"
+#include "map/WorldMap.h"
 #include "support/Heard.h"
 #include "ui/Button.h"
 #include "ui/TextButton.h"
@@ -711,10 +712,16 @@ TEST_F(ForcePoolPagesTest, NukeButtonsAskWhetherTheBombMayGoOnOrOffNow)
 TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
 {
     StartAsU00();
-    // The sample's first infantry division carries one detachable brigade: it is preselected.
+    // The sample's first infantry division carries one detachable brigade: it is preselected. A map
+    // mode that shows no units gives way to mode 1.
     ASSERT_EQ(infantry->CountBrigades(), 1);
+    const int32_t keptMode = CurrentMapMode;
+    RecolorMap(human->GetIndex(), 6);
+    ASSERT_EQ(MapDisplayFlags & 1u, 0u);
     CDivisionDetailsWindow* page = OpenDetails(infantry);
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(CurrentMapMode, 1);
+    RecolorMap(human->GetIndex(), keptMode);
     EXPECT_EQ(page->single_detachable, 0);
     EXPECT_EQ(page->selection_flags[0], 1);
     // Two detachable brigades: none.
