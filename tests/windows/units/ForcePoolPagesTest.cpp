@@ -368,6 +368,41 @@ TEST_F(ForcePoolPagesTest, PoolRowsByKeysSelectionOncePerPressAndTheDeployPage)
     EXPECT_EQ(human->second_selected_id, e->GetId());
 }
 
+TEST_F(ForcePoolPagesTest, ARebuildKeepsTheFirstVisibleDivisionElseTheScrollRatio)
+{
+    StartAsU00();
+    for (int32_t i = 0; i < 16; ++i)
+        Pool(("Reserve " + std::to_string(i)).c_str(), infantry);
+    CForcePoolWindow* page = OpenPool();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->list->GetCount(), 16);
+    auto* sixth = page->list->head;
+    for (int32_t i = 0; i < 5; ++i)
+        sixth = sixth->next;
+    page->list->SetFirstVisibleItem(sixth);
+    CDivision* shown = static_cast<CPoolDivisionPlate*>(sixth->value)->GetDivision();
+    ASSERT_NE(shown, nullptr);
+    // A new division at the head moves the rows down: the same division stays first in sight.
+    Pool("Newcomer", infantry);
+    page->Rebuild();
+    ASSERT_EQ(page->list->GetCount(), 17);
+    ASSERT_NE(page->list->first_visible, nullptr);
+    EXPECT_EQ(static_cast<CPoolDivisionPlate*>(page->list->first_visible->value)->GetDivision(), shown);
+    EXPECT_NE(page->list->first_visible, page->list->head->next->next->next->next->next) << "not the sixth row again";
+    // That division gone: the list stands at the scroll ratio it had.
+    const float ratio = page->list->GetScrollRatio();
+    human->division_pool.Remove(shown);
+    delete shown;
+    page->Rebuild();
+    ASSERT_EQ(page->list->GetCount(), 16);
+    auto* expected = page->list->head;
+    const int32_t offset = int32_t(float(page->list->GetContentHeight() - page->list->height) * ratio);
+    for (int32_t top = 0; expected && top + expected->value->GetHeight() <= offset; expected = expected->next)
+        top += expected->value->GetHeight();
+    EXPECT_EQ(page->list->first_visible, expected);
+    EXPECT_NE(page->list->first_visible, page->list->head);
+}
+
 TEST_F(ForcePoolPagesTest, PoolPageFrame)
 {
     StartAsU00();
