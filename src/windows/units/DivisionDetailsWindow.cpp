@@ -935,7 +935,7 @@ int32_t CDivisionDetailsWindow::Draw(int32_t argument)
     disband_button->SetPosition(bx, by);
     disband_button->Draw(argument);
     bx -= 40;
-    const int32_t limitBrigades = d->type < kUnitTypeSlots ? MaxAllowedBrigades[d->type] : 0;
+    const int32_t limitBrigades = d->type >= 0 && d->type < kUnitTypeSlots ? MaxAllowedBrigades[d->type] : 0;
     if (limitBrigades > 0) {
         if (d->brigade_count < limitBrigades) {
             attach_button->SetPosition(bx, by);
