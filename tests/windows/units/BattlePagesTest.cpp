@@ -320,6 +320,13 @@ TEST_F(BattlePagesTest, TheListTheBattlePageAndItsSoundAndTheSubPage)
     MoveMouseTo(600, 705);
     Turns(1);
     ExpectWindowFrame("windows-battle-sub.png");
+    // Both titles on the header's line, white, above the panel's province row.
+    int32_t white = 0;
+    for (int32_t y = 98; y < 112; ++y)
+        for (int32_t x = 8; x < 28; ++x)
+            white += CScreen::backBuffer->surface->PixelAt(x, y) == RgbToPixel16(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(white, 20) << "the first title";
+    ExpectPixel(30, 118, 206, 190, 140, "the province row's face under the titles");
     human->ShowSidebarWindow(0);
     EXPECT_FALSE(battle->IsSoundRunning()) << "leaving page 2 stops it as on page 3";
 

@@ -488,6 +488,8 @@ TEST_F(ForcePoolPagesTest, ShipsSunkListsTheShownDivisionsOnceInOrder)
     ASSERT_NE(page->plate, nullptr);
     Turns(1);
     ExpectWindowFrame("windows-ships-sunk.png");
+    ExpectPixel(100, 208, 148, 130, 82, "the separator at y 208");
+    ExpectPixel(150, 240, 198, 186, 140, "the first sunk ship's plate from y 216");
 
     // A ship that sank nothing: empty; a gone division: the ships whose sinker is gone.
     human->SetSecondSelectedId(other->GetId());
@@ -835,6 +837,8 @@ TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
     MoveMouseTo(600, 700);
     Turns(1);
     ExpectWindowFrame("windows-division-details-picker.png");
+    ExpectPixel(30, 400, 206, 195, 165, "the picker's background over the statistics");
+    ExpectPixel(100, 611, 198, 182, 140, "the close button at (64, 600)");
 
     // The picture's and the brigade's texts: a weakened division lists its equipment in the full
     // report style, and the player's own style is back whichever text was asked.
