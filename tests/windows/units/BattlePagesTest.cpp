@@ -22,7 +22,9 @@
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
+#include "engine/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/messages/MessagePopups.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "graphics/Screen.h"
 #include "map/Province.h"
@@ -339,6 +341,47 @@ TEST_F(BattlePagesTest, TheListTheBattlePageAndItsSoundAndTheSubPage)
     MoveMouseTo(600, 706);
     EXPECT_EQ(human->sidebar_page, 11u);
     naval->ended = 0;
+}
+
+// The battle-start message leads to the battle page: the go-to clears the unit selection, which
+// would choose the page's battle otherwise, and names the battle as the chosen one.
+std::vector<CGameMessages::Record> PostedRecords;
+void KeepRecord(const CGameMessages::Record& record) { PostedRecords.push_back(record); }
+
+TEST_F(BattlePagesTest, TheBattleStartMessageLeadsToTheBattlePage)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    const CCountry* land = Other(human, false);
+    ASSERT_NE(land, nullptr);
+    CUnit* army = FirstUnit(human, false);
+    CUnit* other = FirstUnit(human, false, army);
+    CUnit* enemyArmy = FirstUnit(land, false);
+    ASSERT_TRUE(army && other && enemyArmy);
+    Combat* battle = Battle(kCombatLand, army->GetProvince(), army, enemyArmy);
+    ASSERT_NE(battle, nullptr);
+
+    const CGameMessages::Sink kept = CGameMessages::sink;
+    PostedRecords.clear();
+    CGameMessages::sink = KeepRecord;
+    battle->PostStartMessage();
+    CGameMessages::sink = kept;
+    ASSERT_EQ(PostedRecords.size(), 1u);
+    const CGameMessages::Record record = PostedRecords[0];
+    PostedRecords.clear();
+    EXPECT_EQ(record.type, 168) << "our land attack";
+    EXPECT_EQ(record.object, battle->GetId());
+    EXPECT_EQ(record.sidebarPage, 3);
+
+    human->SelectUnit(other);
+    GoToMessageObject(record.type, record.sidebarPage, record.object);
+    EXPECT_EQ(human->selection.head, nullptr) << "the selection is cleared";
+    EXPECT_EQ(human->selected_battle, battle->GetId());
+    ASSERT_EQ(human->sidebar_page, 3u);
+    auto* details = dynamic_cast<CBattleDetailsWindow*>(ShownPage(human));
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->GetBattle(), battle);
+    battle->StopSound();
 }
 
 TEST_F(BattlePagesTest, ShipsShowTheirFireStatusAndStrikesListTheCarriers)
