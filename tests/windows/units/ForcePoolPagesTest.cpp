@@ -882,6 +882,13 @@ TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
         EXPECT_NE(text.find(t.details), std::string::npos) << text;
         EXPECT_EQ(GetEquipmentListStyle(), 0) << "the player's style is restored";
     }
+    // An upgrade under way: "  (12.50\%)" after the model, its backslash kept.
+    infantry->upgrade_progress = 0.125f;
+    const CVisual* picture = page->division_picture;
+    const char* upgrading = page->GetTooltipText1(picture->x + picture->GetWidth() / 2, picture->y + picture->GetHeight() / 2);
+    ASSERT_NE(upgrading, nullptr);
+    EXPECT_NE(std::string(upgrading).find(")  (12.50\\%)"), std::string::npos) << upgrading;
+    infantry->upgrade_progress = 0.0f;
     infantry->strength = fullStrength;
     SetEquipmentListStyle(keptStyle);
     GameSettings->SetWord(kUserConfigAttributeTextOffset, keptAttributes);
