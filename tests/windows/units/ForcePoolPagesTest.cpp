@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combat/Combat.h"
+#include "core/Format.h"
 #include "core/GameSettings.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
@@ -665,6 +666,39 @@ TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
     auto takes = [&](int32_t country) { return IntakeTakesBlock(sent[0].data, country); };
     EXPECT_TRUE(takes(int32_t(human->GetIndex())));
     EXPECT_FALSE(takes(int32_t(GetCountryIdByTag("U01")))) << "a forged path order from another player";
+}
+
+TEST_F(ForcePoolPagesTest, AShipGoesToTheConvoyPoolThroughAConfirmationOfItsDetailsPage)
+{
+    StartAsU00();
+    ASSERT_EQ(destroyer->base_type, 25);
+    const float kept = GameConstants.economy.value[75];
+    // Destroyers that yield no convoy ships have no such button.
+    GameConstants.economy.value[75] = 0.0f;
+    CDivisionDetailsWindow* page = OpenDetails(destroyer);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->can_send_to_convoys, 0);
+    GameConstants.economy.value[75] = 2.0f;
+    page = OpenDetails(destroyer);
+    ASSERT_EQ(page->can_send_to_convoys, 1) << "a destroyer in port and in supply";
+    MoveMouseTo(600, 700);
+    Turns(1);
+    const CButton* button = page->convoys_button;
+    EXPECT_EQ(button->x, 192);
+    EXPECT_EQ(button->y, 592);
+    const int32_t cx = button->x + button->GetWidth() / 2, cy = button->y + button->GetHeight() / 2;
+    char expected[512];
+    FormatText(expected, sizeof expected, TextDB.GetText("TO_CONVOY_ESC_IRO"), destroyer->name.c_str(), 2);
+    const char* tip = page->GetTooltipText1(cx, cy);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(tip, expected);
+    ClickAt(cx, cy, true);
+    ASSERT_NE(human->confirmation_box, nullptr);
+    EXPECT_EQ(human->confirmation_box->value, 2);
+    EXPECT_EQ(human->second_selected_id, destroyer->GetId());
+    delete human->confirmation_box;
+    human->confirmation_box = nullptr;
+    GameConstants.economy.value[75] = kept;
 }
 
 TEST_F(ForcePoolPagesTest, NukeButtonsAskWhetherTheBombMayGoOnOrOffNow)
