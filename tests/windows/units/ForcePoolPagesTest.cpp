@@ -28,7 +28,9 @@
 #include "gamescreen/menus/ConfirmationDialog.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/WorldMap.h"
+#include "scenario/ScenarioInfo.h"
 #include "support/Heard.h"
+#include "support/ScriptBlock.h"
 #include "ui/Button.h"
 #include "ui/TextButton.h"
 #include "ui/ListBox.h"
@@ -639,6 +641,31 @@ TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
     EXPECT_EQ(infantry->upgrade_target_type, other);
     EXPECT_EQ(infantry->upgrade_cost_factor, chosen.cost_factor);
     EXPECT_EQ(infantry->upgrade_time_factor, chosen.time_factor);
+    // The division's block, read back as a saved game reads it, gives the path and its factors back.
+    {
+        ASSERT_NE(GlobalData.scenario, nullptr);
+        const std::string saved = qvtest::PrintedPair("division", infantry->Write());
+        qvtest::WriteFile("path.txt", saved);
+        const CObjectId id = infantry->GetId();
+        infantry->Unregister();
+        const auto keptSaved = GlobalData.scenario->saved;
+        GlobalData.scenario->saved = 1;
+        CLandDivision copy;
+        int32_t read = -1;
+        {
+            CStatementReader reader("path.txt", "r");
+            if (reader.ReadStatement() == 1)
+                read = copy.Read(reader);
+        }
+        GlobalData.scenario->saved = keptSaved;
+        copy.Unregister();
+        infantry->SetId(id);
+        ASSERT_EQ(read, 0) << saved;
+        EXPECT_EQ(copy.upgrade_target_type, other);
+        EXPECT_EQ(copy.upgrade_target_model, int32_t(chosen.target_model));
+        EXPECT_EQ(copy.upgrade_cost_factor, chosen.cost_factor);
+        EXPECT_EQ(copy.upgrade_time_factor, chosen.time_factor);
+    }
     page = dynamic_cast<CDivisionDetailsWindow*>(ShownPage(human));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->current_target_type, other);
