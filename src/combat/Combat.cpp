@@ -253,6 +253,8 @@ void Combat::CombatStarted()
 
 void Combat::PostStartMessage()
 {
+    // The message leads to the battle's own page.
+    constexpr int32_t kBattleMessagePage = 3;
     if (!GameSession || !GameSession->gameStarted || kind == kCombatStrategic)
         return;
     CCountry* player = LocalPlayerCountry();
@@ -284,7 +286,7 @@ void Combat::PostStartMessage()
         default: break;
         }
         CCountry* to = (kind == kCombatBombardLand || kind == kCombatBombardNaval) ? player : leading;
-        CGameMessages::PostSplit3WithIdTarget(type, to, "", where, leading->GetName(), GetId());
+        CGameMessages::PostSplit3WithIdTarget(type, to, "", where, leading->GetName(), GetId(), kBattleMessagePage);
     } else if (involved(attacker) && !present(defender)) {
         int32_t type = 166;
         switch (kind) {
@@ -294,7 +296,7 @@ void Combat::PostStartMessage()
         case kCombatBombardNaval: type = 179; break;
         default: break;
         }
-        CGameMessages::PostSplit2WithIdTarget(type, player, "", where, GetId());
+        CGameMessages::PostSplit2WithIdTarget(type, player, "", where, GetId(), kBattleMessagePage);
     }
 }
 

@@ -91,9 +91,15 @@ void GoToMessageObject(int32_t messageType, int32_t sidebarPage, const CObjectId
             CentreOnProvince(int32_t(unit->province));
         ShowMessagePage(sidebarPage);
     } else if (IsBattleMessage(messageType)) {
-        if (auto* battle = dynamic_cast<Combat*>(found))
-            if (battle->province)
+        // The battle page shows the player's chosen battle only while no unit is selected.
+        if (auto* battle = dynamic_cast<Combat*>(found)) {
+            if (HumanCountry) {
+                HumanCountry->DeselectAll();
+                HumanCountry->SetSelectedBattle(battle->GetId());
+            }
+            if (battle->province && battle->province->identifier > 0)
                 CentreOnProvince(int32_t(battle->province->identifier));
+        }
         ShowMessagePage(sidebarPage);
     } else if (messageType == 4) {
         ShowMessagePage(sidebarPage);

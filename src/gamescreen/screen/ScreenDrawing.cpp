@@ -126,9 +126,16 @@ void CHumanCountry::DrawPageTitles()
         title = TextDB.GetText(key);
     }
     const int32_t x = (sidebar_page == 9 || sidebar_page == 11) ? 16 : 8;
-    font->DrawText(title, x, 104, CScreen::backBuffer, kScreenWhite);
-    if (page_titles[1][0])
-        font->DrawText(page_titles[1], x, 104 + font->line_height, CScreen::backBuffer, kScreenWhite);
+    // The battle sub-page's panel starts right below the header: both titles share one line above it.
+    const bool oneLine = sidebar_page == 2;
+    const int32_t y = oneLine ? 98 : 104;
+    font->DrawText(title, x, y, CScreen::backBuffer, kScreenWhite);
+    if (!page_titles[1][0])
+        return;
+    if (oneLine)
+        font->DrawText(page_titles[1], x + font->GetTextWidth(title) + 8, y, CScreen::backBuffer, kScreenWhite);
+    else
+        font->DrawText(page_titles[1], x, y + font->line_height, CScreen::backBuffer, kScreenWhite);
 }
 
 void CHumanCountry::DrawFullScreenPageBackground()

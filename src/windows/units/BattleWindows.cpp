@@ -451,8 +451,8 @@ const char* CBattleDivisionRow::GetTooltipText1(int32_t px, int32_t py)
             }
         }
     }
-    if (BattleEquipmentShown() && d->unit)
-        text += d->unit->GetEquipmentListText();
+    if (BattleEquipmentShown())
+        text += d->GetEquipmentListText();
     std::snprintf(BattleTipText, sizeof BattleTipText, "%s", text.c_str());
     return BattleTipText;
 }
@@ -553,12 +553,18 @@ void CBattleDetailsWindow::Activate()
             owner->ShowSidebarWindow(11);
         return;
     }
-    BattleSetShield(attacker_shield, battle->attacker ? uint32_t(battle->attacker->countryId) : 0);
+    // A side without a country shows the province controller's shield, or keeps the one it had.
+    const CCountry* controller = battle->province ? battle->province->controller : nullptr;
+    const CCountry* attacking = battle->attacker ? battle->attacker->GetCountry() : nullptr;
+    if (attacking)
+        BattleSetShield(attacker_shield, attacking->GetIndex());
+    else if (controller)
+        BattleSetShield(attacker_shield, controller->GetIndex());
     const CCountry* defending = battle->defender ? battle->defender->GetCountry() : nullptr;
     if (battle->kind != kCombatStrategic && defending)
         BattleSetShield(defender_shield, defending->GetIndex());
-    else if (battle->province && battle->province->controller)
-        BattleSetShield(defender_shield, battle->province->controller->GetIndex());
+    else if (controller)
+        BattleSetShield(defender_shield, controller->GetIndex());
     CreatePersonPortrait(attacker_portrait, battle->attacker ? battle->attacker->commander : nullptr);
     CreatePersonPortrait(defender_portrait, battle->defender ? battle->defender->commander : nullptr);
     battle->StartSound();

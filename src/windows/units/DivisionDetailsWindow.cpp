@@ -31,8 +31,10 @@
 #include "ui/input/EditBox.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
+#include "units/EquipmentListText.h"
 #include "units/Unit.h"
 #include "windows/units/DivisionPlates.h"
+#include "windows/units/ProvinceGroupRows.h"
 #include "windows/units/UnitRow.h"
 
 namespace {
@@ -99,6 +101,35 @@ void DdFormatUse(float now, float base, float maxStrength, char* out, size_t siz
 }
 
 void DdFormatPercent(float v, char* out, size_t size) { std::snprintf(out, size, "%.f\\%%", double(v)); }
+
+// A weakened division's equipment text lists what it lacks: the full report style while a text is
+// built, the player's own again on every way out.
+class DdReportStyle {
+public:
+    explicit DdReportStyle(const CDivision& d) : kept_(GetEquipmentListStyle())
+    {
+        if (d.strength - d.pending_strength_loss != d.max_strength)
+            SetEquipmentListStyle(2);
+    }
+    ~DdReportStyle() { SetEquipmentListStyle(kept_); }
+    DdReportStyle(const DdReportStyle&) = delete;
+    DdReportStyle& operator=(const DdReportStyle&) = delete;
+
+private:
+    int32_t kept_;
+};
+
+const char* DdText(const char* text) { return text ? text : ""; }
+
+// "  (12.50\%)" of an upgrade under way; empty before it starts.
+std::string DdProgress(float progress)
+{
+    if (!(progress > 0.0f))
+        return std::string();
+    char text[48];
+    std::snprintf(text, sizeof text, "  (%.2f\\%%)", double(progress) * 100.0);
+    return text;
+}
 
 }  // namespace
 
@@ -263,6 +294,7 @@ CDivisionDetailsWindow::~CDivisionDetailsWindow()
         delete brigade_pictures[i];
         delete brigade_buttons[i];
     }
+    delete province_row;
     delete unit_row;
     delete background;
     delete brigades_box;
@@ -333,6 +365,11 @@ void CDivisionDetailsWindow::Activate()
     CDivision* d = GetDivision();
     delete picker;
     picker = nullptr;
+    // A map mode that shows no units gives way to mode 1, as on the unit lists.
+    if ((MapDisplayFlags & 1u) == 0 && owner) {
+        RecolorMap(owner->GetIndex(), 1);
+        InvalidateMap();
+    }
     can_send_to_convoys = 0;
     if (d && d->unit) {
         switch (d->base_type) {
@@ -354,6 +391,8 @@ void CDivisionDetailsWindow::Activate()
     name_box->focused = 0;
     name_box->Clear();
     name_box->SetText(d ? d->name.c_str() : "");
+    delete province_row;
+    province_row = d && d->unit ? new CProvinceGroupRow(d->unit->province, CProvinceGroupRow::Base::None) : nullptr;
     delete unit_row;
     unit_row = d && d->unit ? new CUnitRow(d->unit, nullptr) : nullptr;
     division_picture->SetImageByName("gfx\\interface\\ill_div_noimage.bmp");
@@ -588,6 +627,8 @@ int32_t CDivisionDetailsWindow::HandleEvent(CKVEvent* event)
                 return 3;
             }
         }
+        if (r == 0 && province_row)
+            r = province_row->HandleEvent(event);
         if (r == 0 && !detach_button->disabled)
             for (int32_t i = 0; i < 5 && r == 0; ++i) {
                 if (d->brigade_types[i] <= 0)
@@ -894,7 +935,7 @@ int32_t CDivisionDetailsWindow::Draw(int32_t argument)
     disband_button->SetPosition(bx, by);
     disband_button->Draw(argument);
     bx -= 40;
-    const int32_t limitBrigades = d->type < kUnitTypeSlots ? MaxAllowedBrigades[d->type] : 0;
+    const int32_t limitBrigades = d->type >= 0 && d->type < kUnitTypeSlots ? MaxAllowedBrigades[d->type] : 0;
     if (limitBrigades > 0) {
         if (d->brigade_count < limitBrigades) {
             attach_button->SetPosition(bx, by);
@@ -932,6 +973,11 @@ int32_t CDivisionDetailsWindow::Draw(int32_t argument)
             load_nuke_button->Draw(argument);
         }
     }
+    // The unit's province under its row, which overlaps it.
+    if (province_row) {
+        province_row->SetPosition(alt ? 82 : 24, alt ? 322 : 314);
+        province_row->Draw(argument);
+    }
     if (unit_row) {
         unit_row->SetPosition(alt ? 74 : 16, alt ? 288 : 280);
         unit_row->Draw(argument);
@@ -959,22 +1005,36 @@ const char* CDivisionDetailsWindow::GetTooltipText1(int32_t px, int32_t py)
         if (type <= 0)
             continue;
         if (DdHit(brigade_pictures[i], px, py)) {
-            const char* model = controller ? controller->GetBrigadeModelName(uint32_t(type), int16_t(d->brigade_models[i])) : "";
-            const char* desc = GetBrigadeTypeShortDesc(type);
-            std::snprintf(DetailsTip, sizeof DetailsTip, "%s\n%s (%s)", desc ? desc : "", model ? model : "",
-                          DdShortModel(GetBrigadeTypeShortName(type), d->brigade_models[i]).c_str());
+            const DdReportStyle style(*d);
+            const int16_t model = int16_t(d->brigade_models[i]);
+            const char* name = controller ? controller->GetBrigadeModelName(uint32_t(type), model) : "";
+            std::string head = std::string(DdText(GetBrigadeTypeShortDesc(type))) + "\n" + DdText(name) + " (" +
+                               DdShortModel(GetBrigadeTypeShortName(type), d->brigade_models[i]) + ")" +
+                               DdProgress(d->brigade_progress[i]);
+            EquipmentListBrigade brigades[5];
+            brigades[0].type = type;
+            brigades[0].model = d->brigade_models[i];
+            const std::string equipment = DdText(GetModelEquipmentListText(int32_t(kNoDivisionType), 0,
+                                                                           d->strength - d->pending_strength_loss, brigades));
+            const std::string details = controller ? controller->GetBrigadeTypeTooltip(uint32_t(type), model, 2) : "";
+            std::snprintf(DetailsTip, sizeof DetailsTip, "%s%s%s", head.c_str(), equipment.c_str(), details.c_str());
             return DetailsTip;
         }
         if (DdHit(brigade_buttons[i], px, py))
             return TextDB.GetText(brigade_buttons[i]->disabled ? "DETACH_DISABLED_IRO" : "DETACH_SELLECT_IRO");
     }
     if (DdHit(division_picture, px, py)) {
-        const char* model = controller ? controller->GetDivisionModelName(uint32_t(d->type), int16_t(d->model)) : "";
-        const char* desc = GetDivisionTypeShortDesc(int32_t(d->type));
-        int32_t at = std::snprintf(DetailsTip, sizeof DetailsTip, "%s\n%s (%s)", desc ? desc : "", model ? model : "",
-                                   DdShortModel(GetDivisionTypeShortName(int32_t(d->type)), int32_t(d->model)).c_str());
-        if (d->upgrade_progress > 0.0f && at > 0 && size_t(at) < sizeof DetailsTip)
-            std::snprintf(DetailsTip + at, sizeof DetailsTip - size_t(at), "  (%.2f\\%%)", double(d->upgrade_progress) * 100.0);
+        const DdReportStyle style(*d);
+        const char* name = controller ? controller->GetDivisionModelName(uint32_t(d->type), int16_t(d->model)) : "";
+        const std::string head = std::string(DdText(GetDivisionTypeShortDesc(int32_t(d->type)))) + "\n" + DdText(name) +
+                                 " (" + DdShortModel(GetDivisionTypeShortName(int32_t(d->type)), int32_t(d->model)) +
+                                 ")" + DdProgress(d->upgrade_progress);
+        const EquipmentListBrigade none[5];
+        const std::string equipment = DdText(
+            GetModelEquipmentListText(int32_t(d->type), int32_t(d->model), d->strength - d->pending_strength_loss, none));
+        const std::string details =
+            controller ? controller->GetDivisionTypeTooltip(uint32_t(d->type), int16_t(d->model), 2) : "";
+        std::snprintf(DetailsTip, sizeof DetailsTip, "%s%s%s", head.c_str(), equipment.c_str(), details.c_str());
         return DetailsTip;
     }
     if (unit_row)
@@ -1015,7 +1075,10 @@ const char* CDivisionDetailsWindow::GetTooltipText1(int32_t px, int32_t py)
     if (selector && px >= selector->x && px < selector->x + 220 && py >= selector->y && py < selector->y + 18)
         return TextDB.GetText("UPGRADE_PATH_IRO");
     if (DdHit(details_icon, px, py)) {
-        std::snprintf(DetailsTip, sizeof DetailsTip, "%s%s", d->name.c_str(), DivisionEquipmentText(*d));
+        const DdReportStyle style(*d);
+        const std::string equipment = DdText(d->GetEquipmentListText());
+        const std::string details = controller ? controller->GetDivisionTooltip(d, 2) : "";
+        std::snprintf(DetailsTip, sizeof DetailsTip, "%s%s%s", d->name.c_str(), equipment.c_str(), details.c_str());
         return DetailsTip;
     }
     return nullptr;

@@ -17,6 +17,7 @@ class CDropDown;
 class CEditBox;
 class CTextButton;
 class CUnitRow;
+class CProvinceGroupRow;
 
 /** "%.f" for a whole value, else "%.2f". */
 void FormatDivisionNumber(float value, char* out, size_t size);
@@ -94,6 +95,7 @@ public:
     CButton* unload_nuke_button = nullptr;
     CVisual* nuke_icon = nullptr;
     CEditBox* name_box = nullptr;
+    CProvinceGroupRow* province_row = nullptr;
     CUnitRow* unit_row = nullptr;
     CBrigadePicker* picker = nullptr;
     CVisual* division_picture = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/BinaryFile.h"
@@ -63,6 +64,33 @@ CBitmapFont* PpFont(const char* name) { return CFontRegistry::GetFont(name); }
 int32_t PpBrigadeFrame(int32_t type, const CVisual* strip)
 {
     return type >= 0 && strip && type < strip->frame_count ? type : -1;
+}
+
+// "  (12.50\\%)" while an upgrade is under way.
+void PpAppendUpgrade(float progress)
+{
+    const size_t used = std::strlen(PoolPlateText);
+    if (progress > 0.0f && used + 1 < sizeof PoolPlateText)
+        std::snprintf(PoolPlateText + used, sizeof PoolPlateText - used, "  (%.2f\\%%)", double(progress) * 100.0);
+}
+
+void PpAppend(const char* text)
+{
+    const size_t used = std::strlen(PoolPlateText);
+    if (text && used + 1 < sizeof PoolPlateText)
+        std::snprintf(PoolPlateText + used, sizeof PoolPlateText - used, "%s", text);
+}
+
+// The details text of a record: a lone brigade's of its brigade, a division's of its model and brigades.
+const char* PpDetailsText(const CCountry* country, uint32_t type, int32_t model, const uint32_t brigadeTypes[5],
+                          const int32_t brigadeModels[5], bool lone)
+{
+    if (!country)
+        return nullptr;
+    const std::string text = lone ? country->GetBrigadeTypeTooltip(brigadeTypes[0], int16_t(brigadeModels[0]), 2)
+                                  : country->GetDivisionTemplateTooltip(type, int16_t(model), brigadeTypes, brigadeModels, 2);
+    std::snprintf(PoolPlateText, sizeof PoolPlateText, "%s", text.c_str());
+    return PoolPlateText;
 }
 
 bool PpInPlayersSelection(const CObjectId& id)
@@ -330,6 +358,15 @@ const char* CPoolDivisionPlate::GetTooltipText1(int32_t px, int32_t py)
     const CCountry* controller = d->GetController();
     if (lone && PpHit(disband, px, py))
         return TextDB.GetText("DISBAND_BRIGADE");
+    if (PpHit(details, px, py)) {
+        uint32_t types[5];
+        int32_t models[5];
+        for (int32_t i = 0; i < 5; ++i) {
+            types[i] = d->brigade_types[i] > 0 ? uint32_t(d->brigade_types[i]) : 0;
+            models[i] = d->brigade_models[i];
+        }
+        return PpDetailsText(controller, uint32_t(d->type), int32_t(d->model), types, models, lone);
+    }
     if (lone && PpHit(big_brigade, px, py)) {
         const int32_t type = d->brigade_types[0];
         const char* model = controller ? controller->GetBrigadeModelName(uint32_t(type), int16_t(d->brigade_models[0])) : "";
@@ -337,14 +374,21 @@ const char* CPoolDivisionPlate::GetTooltipText1(int32_t px, int32_t py)
         const char* shortName = GetBrigadeTypeShortName(type);
         std::snprintf(PoolPlateText, sizeof PoolPlateText, "%s\n%s (%s - %d)", name ? name : "", model ? model : "",
                       shortName ? shortName : "", d->brigade_models[0] + 1);
+        PpAppendUpgrade(d->brigade_progress[0]);
+        EquipmentListBrigade brigade[5];
+        brigade[0].type = type;
+        brigade[0].model = d->brigade_models[0];
+        PpAppend(GetModelEquipmentListText(int32_t(kNoDivisionType), 0, 100.0f, brigade));
         return PoolPlateText;
     }
     if (!lone && PpHit(picture, px, py)) {
         const char* model = controller ? controller->GetDivisionModelName(uint32_t(d->type), int16_t(d->model)) : "";
         const char* name = GetDivisionTypeName(int32_t(d->type));
         const char* shortName = GetDivisionTypeShortName(int32_t(d->type));
-        std::snprintf(PoolPlateText, sizeof PoolPlateText, "%s\n%s (%s - %d)%s", name ? name : "", model ? model : "",
-                      shortName ? shortName : "", int32_t(d->model) + 1, DivisionEquipmentText(*d));
+        std::snprintf(PoolPlateText, sizeof PoolPlateText, "%s\n%s (%s - %d)", name ? name : "", model ? model : "",
+                      shortName ? shortName : "", int32_t(d->model) + 1);
+        PpAppendUpgrade(d->upgrade_progress);
+        PpAppend(DivisionEquipmentText(*d));
         return PoolPlateText;
     }
     for (int32_t i = 0; !lone && i < std::clamp(d->brigade_count, 0, 5); ++i)
@@ -552,6 +596,20 @@ const char* CDevelopmentPlate::GetTooltipText1(int32_t px, int32_t py)
             return PoolPlateText;
         }
         return order->GetSeriesText();
+    }
+    if (PpHit(details, px, py)) {
+        if (auto* div = dynamic_cast<CDivisionDevelopment*>(order)) {
+            const uint32_t types[5] = {div->brigade_type, div->brigade_types[0], div->brigade_types[1], div->brigade_types[2],
+                                       div->brigade_types[3]};
+            const int32_t models[5] = {div->brigade_model, div->brigade_models[0], div->brigade_models[1],
+                                       div->brigade_models[2], div->brigade_models[3]};
+            return PpDetailsText(order->owner, div->division_type, div->division_model, types, models, false);
+        }
+        if (auto* brig = dynamic_cast<CBrigadeDevelopment*>(order)) {
+            const uint32_t types[5] = {brig->brigade_type, 0, 0, 0, 0};
+            const int32_t models[5] = {brig->brigade_model, 0, 0, 0, 0};
+            return PpDetailsText(order->owner, kNoDivisionType, 0, types, models, true);
+        }
     }
     return nullptr;
 }

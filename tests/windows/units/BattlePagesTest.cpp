@@ -16,17 +16,22 @@
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
+#include "country/CountryPictures.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
+#include "engine/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/messages/MessagePopups.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "graphics/Screen.h"
 #include "map/Province.h"
 #include "ui/Button.h"
 #include "ui/ListBox.h"
 #include "units/Division.h"
+#include "units/DivisionModel.h"
 #include "units/PercentageBar.h"
 #include "units/Unit.h"
 #include "windows/WindowsFixture.h"
@@ -317,6 +322,13 @@ TEST_F(BattlePagesTest, TheListTheBattlePageAndItsSoundAndTheSubPage)
     MoveMouseTo(600, 705);
     Turns(1);
     ExpectWindowFrame("windows-battle-sub.png");
+    // Both titles on the header's line, white, above the panel's province row.
+    int32_t white = 0;
+    for (int32_t y = 98; y < 112; ++y)
+        for (int32_t x = 8; x < 28; ++x)
+            white += CScreen::backBuffer->surface->PixelAt(x, y) == RgbToPixel16(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(white, 20) << "the first title";
+    ExpectPixel(30, 118, 206, 190, 140, "the province row's face under the titles");
     human->ShowSidebarWindow(0);
     EXPECT_FALSE(battle->IsSoundRunning()) << "leaving page 2 stops it as on page 3";
 
@@ -329,6 +341,47 @@ TEST_F(BattlePagesTest, TheListTheBattlePageAndItsSoundAndTheSubPage)
     MoveMouseTo(600, 706);
     EXPECT_EQ(human->sidebar_page, 11u);
     naval->ended = 0;
+}
+
+// The battle-start message leads to the battle page: the go-to clears the unit selection, which
+// would choose the page's battle otherwise, and names the battle as the chosen one.
+std::vector<CGameMessages::Record> PostedRecords;
+void KeepRecord(const CGameMessages::Record& record) { PostedRecords.push_back(record); }
+
+TEST_F(BattlePagesTest, TheBattleStartMessageLeadsToTheBattlePage)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    const CCountry* land = Other(human, false);
+    ASSERT_NE(land, nullptr);
+    CUnit* army = FirstUnit(human, false);
+    CUnit* other = FirstUnit(human, false, army);
+    CUnit* enemyArmy = FirstUnit(land, false);
+    ASSERT_TRUE(army && other && enemyArmy);
+    Combat* battle = Battle(kCombatLand, army->GetProvince(), army, enemyArmy);
+    ASSERT_NE(battle, nullptr);
+
+    const CGameMessages::Sink kept = CGameMessages::sink;
+    PostedRecords.clear();
+    CGameMessages::sink = KeepRecord;
+    battle->PostStartMessage();
+    CGameMessages::sink = kept;
+    ASSERT_EQ(PostedRecords.size(), 1u);
+    const CGameMessages::Record record = PostedRecords[0];
+    PostedRecords.clear();
+    EXPECT_EQ(record.type, 168) << "our land attack";
+    EXPECT_EQ(record.object, battle->GetId());
+    EXPECT_EQ(record.sidebarPage, 3);
+
+    human->SelectUnit(other);
+    GoToMessageObject(record.type, record.sidebarPage, record.object);
+    EXPECT_EQ(human->selection.head, nullptr) << "the selection is cleared";
+    EXPECT_EQ(human->selected_battle, battle->GetId());
+    ASSERT_EQ(human->sidebar_page, 3u);
+    auto* details = dynamic_cast<CBattleDetailsWindow*>(ShownPage(human));
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->GetBattle(), battle);
+    battle->StopSound();
 }
 
 TEST_F(BattlePagesTest, ShipsShowTheirFireStatusAndStrikesListTheCarriers)
@@ -372,6 +425,31 @@ TEST_F(BattlePagesTest, ShipsShowTheirFireStatusAndStrikesListTheCarriers)
             EXPECT_NE(std::string(tip).find(head), std::string::npos) << c.key << "\n" << tip;
         }
     }
+    // With equipment shown the row ends with the ship's own equipment, not its fleet's.
+    const uint8_t keptEquipment = GameConstants.mod.on2[7];
+    GameConstants.mod.on2[7] = 1;
+    // The sample's ships carry no equipment: this one's model gets some for the while.
+    CDivisionModel* shipModel = const_cast<CDivisionModel*>(GlobalData.GetDivisionModel(uint32_t(ship->type), ship->model));
+    ASSERT_NE(shipModel, nullptr);
+    const int32_t keptGuns = shipModel->equipment[0];
+    shipModel->equipment[0] = 4;
+    {
+        const std::string own = ship->GetEquipmentListText();
+        const std::string fleets = fleet->GetEquipmentListText();
+        ASSERT_FALSE(own.empty());
+        EXPECT_NE(own, fleets);
+        CBattleDivisionRow row(ship, naval);
+        row.SetPosition(16, 336);
+        row.Draw(0);
+        const char* tip = row.GetTooltipText1(20, 340);
+        ASSERT_NE(tip, nullptr);
+        const std::string text = tip;
+        ASSERT_GE(text.size(), own.size());
+        EXPECT_EQ(text.substr(text.size() - own.size()), own) << text;
+    }
+    shipModel->equipment[0] = keptGuns;
+    GameConstants.mod.on2[7] = keptEquipment;
+
     // Gone: nothing drawn, no tooltip.
     CBattleDivisionRow orphan(ship, nullptr);
     orphan.SetPosition(16, 336);
@@ -431,6 +509,19 @@ TEST_F(BattlePagesTest, ShipsShowTheirFireStatusAndStrikesListTheCarriers)
     for (int32_t y = 120; y < 340; y += 8)
         for (int32_t x = 8; x < 248; x += 8)
             EXPECT_EQ(details->GetTooltipText1(x, y), nullptr) << "an inactive battle explains nothing";
+    // An attacking side that names no country shows the province controller's shield as well.
+    const CCountry* controller = army->GetProvince()->controller;
+    ASSERT_NE(controller, nullptr);
+    const std::string controllerShield = GetCountryShieldFile(controller->GetIndex());
+    ASSERT_NE(controllerShield, std::string(GetCountryShieldFile(uint32_t(kCountryTableSize))));
+    alone->attacker->countryId = kCountryTableSize;
+    human->ShowSidebarWindow(0);
+    human->ShowSidebarWindow(3);
+    ASSERT_EQ(details->GetBattle(), alone);
+    EXPECT_EQ(std::string(details->attacker_shield->GetImageName()), controllerShield);
+    MoveMouseTo(600, 701);
+    Turns(1);
+    EXPECT_EQ(details->GetTooltipText1(details->attacker_shield->x + 8, details->attacker_shield->y + 8), nullptr);
     alone->combatEvent = nullptr;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "combat/Combat.h"
+#include "core/Format.h"
+#include "core/GameSettings.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -25,19 +27,24 @@
 #include "engine/NetworkEvent.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
 #include "gamescreen/HumanCountry.h"
+#include "map/WorldMap.h"
+#include "scenario/ScenarioInfo.h"
 #include "support/Heard.h"
+#include "support/ScriptBlock.h"
 #include "ui/Button.h"
 #include "ui/TextButton.h"
 #include "ui/ListBox.h"
 #include "ui/input/DropDown.h"
 #include "ui/input/EditBox.h"
 #include "units/Development.h"
+#include "units/EquipmentListText.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 #include "windows/WindowsFixture.h"
 #include "windows/units/DivisionDetailsWindow.h"
 #include "windows/units/DivisionPlates.h"
 #include "windows/units/ForcePoolWindow.h"
+#include "windows/units/ProvinceGroupRows.h"
 #include "windows/units/ShipsSunkWindow.h"
 #include "windows/units/UnitPlates.h"
 
@@ -364,6 +371,41 @@ TEST_F(ForcePoolPagesTest, PoolRowsByKeysSelectionOncePerPressAndTheDeployPage)
     EXPECT_EQ(human->second_selected_id, e->GetId());
 }
 
+TEST_F(ForcePoolPagesTest, ARebuildKeepsTheFirstVisibleDivisionElseTheScrollRatio)
+{
+    StartAsU00();
+    for (int32_t i = 0; i < 16; ++i)
+        Pool(("Reserve " + std::to_string(i)).c_str(), infantry);
+    CForcePoolWindow* page = OpenPool();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->list->GetCount(), 16);
+    auto* sixth = page->list->head;
+    for (int32_t i = 0; i < 5; ++i)
+        sixth = sixth->next;
+    page->list->SetFirstVisibleItem(sixth);
+    CDivision* shown = static_cast<CPoolDivisionPlate*>(sixth->value)->GetDivision();
+    ASSERT_NE(shown, nullptr);
+    // A new division at the head moves the rows down: the same division stays first in sight.
+    Pool("Newcomer", infantry);
+    page->Rebuild();
+    ASSERT_EQ(page->list->GetCount(), 17);
+    ASSERT_NE(page->list->first_visible, nullptr);
+    EXPECT_EQ(static_cast<CPoolDivisionPlate*>(page->list->first_visible->value)->GetDivision(), shown);
+    EXPECT_NE(page->list->first_visible, page->list->head->next->next->next->next->next) << "not the sixth row again";
+    // That division gone: the list stands at the scroll ratio it had.
+    const float ratio = page->list->GetScrollRatio();
+    human->division_pool.Remove(shown);
+    delete shown;
+    page->Rebuild();
+    ASSERT_EQ(page->list->GetCount(), 16);
+    auto* expected = page->list->head;
+    const int32_t offset = int32_t(float(page->list->GetContentHeight() - page->list->height) * ratio);
+    for (int32_t top = 0; expected && top + expected->value->GetHeight() <= offset; expected = expected->next)
+        top += expected->value->GetHeight();
+    EXPECT_EQ(page->list->first_visible, expected);
+    EXPECT_NE(page->list->first_visible, page->list->head);
+}
+
 TEST_F(ForcePoolPagesTest, PoolPageFrame)
 {
     StartAsU00();
@@ -376,6 +418,43 @@ TEST_F(ForcePoolPagesTest, PoolPageFrame)
     Turns(1);
     ExpectWindowFrame("windows-force-pool.png");
     ExpectPixel(8 + 150, 128 + 40, 196, 186, 140, "the first plate's face");
+
+    // With details shown a pool plate's icon explains its record: the brigade's, or the division's
+    // model with its brigades.
+    const int32_t keptAttributes = GameSettings->GetWord(kUserConfigAttributeTextOffset);
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, 1);
+    auto* page = dynamic_cast<CForcePoolWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    page->Draw(0);
+    int32_t explained = 0;
+    for (auto* n = page->list->head; n; n = n->next) {
+        const CVisual* icon = nullptr;
+        std::string expected;
+        if (auto* pool = dynamic_cast<CPoolDivisionPlate*>(n->value)) {
+            const CDivision* d = pool->GetDivision();
+            ASSERT_NE(d, nullptr);
+            icon = pool->details;
+            uint32_t types[5];
+            int32_t models[5];
+            for (int32_t i = 0; i < 5; ++i) {
+                types[i] = d->brigade_types[i] > 0 ? uint32_t(d->brigade_types[i]) : 0;
+                models[i] = d->brigade_models[i];
+            }
+            expected = d->IsStandAloneBrigade()
+                           ? human->GetBrigadeTypeTooltip(types[0], int16_t(models[0]), 2)
+                           : human->GetDivisionTemplateTooltip(uint32_t(d->type), int16_t(d->model), types, models, 2);
+        } else {
+            continue;  // an order's plate answers over its whole face before its icon
+        }
+        ASSERT_NE(icon, nullptr);
+        ASSERT_GT(icon->x, 0) << "the icon is drawn with details shown";
+        const char* tip = n->value->GetTooltipText1(icon->x + icon->GetWidth() / 2, icon->y + icon->GetHeight() / 2);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(std::string(tip), expected);
+        explained += expected.empty() ? 0 : 1;
+    }
+    EXPECT_GT(explained, 0);
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, keptAttributes);
 }
 
 TEST_F(ForcePoolPagesTest, ShipsSunkListsTheShownDivisionsOnceInOrder)
@@ -412,6 +491,8 @@ TEST_F(ForcePoolPagesTest, ShipsSunkListsTheShownDivisionsOnceInOrder)
     ASSERT_NE(page->plate, nullptr);
     Turns(1);
     ExpectWindowFrame("windows-ships-sunk.png");
+    ExpectPixel(100, 208, 148, 130, 82, "the separator at y 208");
+    ExpectPixel(150, 240, 198, 186, 140, "the first sunk ship's plate from y 216");
 
     // A ship that sank nothing: empty; a gone division: the ships whose sinker is gone.
     human->SetSecondSelectedId(other->GetId());
@@ -560,6 +641,31 @@ TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
     EXPECT_EQ(infantry->upgrade_target_type, other);
     EXPECT_EQ(infantry->upgrade_cost_factor, chosen.cost_factor);
     EXPECT_EQ(infantry->upgrade_time_factor, chosen.time_factor);
+    // The division's block, read back as a saved game reads it, gives the path and its factors back.
+    {
+        ASSERT_NE(GlobalData.scenario, nullptr);
+        const std::string saved = qvtest::PrintedPair("division", infantry->Write());
+        qvtest::WriteFile("path.txt", saved);
+        const CObjectId id = infantry->GetId();
+        infantry->Unregister();
+        const auto keptSaved = GlobalData.scenario->saved;
+        GlobalData.scenario->saved = 1;
+        CLandDivision copy;
+        int32_t read = -1;
+        {
+            CStatementReader reader("path.txt", "r");
+            if (reader.ReadStatement() == 1)
+                read = copy.Read(reader);
+        }
+        GlobalData.scenario->saved = keptSaved;
+        copy.Unregister();
+        infantry->SetId(id);
+        ASSERT_EQ(read, 0) << saved;
+        EXPECT_EQ(copy.upgrade_target_type, other);
+        EXPECT_EQ(copy.upgrade_target_model, int32_t(chosen.target_model));
+        EXPECT_EQ(copy.upgrade_cost_factor, chosen.cost_factor);
+        EXPECT_EQ(copy.upgrade_time_factor, chosen.time_factor);
+    }
     page = dynamic_cast<CDivisionDetailsWindow*>(ShownPage(human));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->current_target_type, other);
@@ -587,6 +693,39 @@ TEST_F(ForcePoolPagesTest, UpgradePathCostTimeAndTheOrderItPosts)
     auto takes = [&](int32_t country) { return IntakeTakesBlock(sent[0].data, country); };
     EXPECT_TRUE(takes(int32_t(human->GetIndex())));
     EXPECT_FALSE(takes(int32_t(GetCountryIdByTag("U01")))) << "a forged path order from another player";
+}
+
+TEST_F(ForcePoolPagesTest, AShipGoesToTheConvoyPoolThroughAConfirmationOfItsDetailsPage)
+{
+    StartAsU00();
+    ASSERT_EQ(destroyer->base_type, 25);
+    const float kept = GameConstants.economy.value[75];
+    // Destroyers that yield no convoy ships have no such button.
+    GameConstants.economy.value[75] = 0.0f;
+    CDivisionDetailsWindow* page = OpenDetails(destroyer);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->can_send_to_convoys, 0);
+    GameConstants.economy.value[75] = 2.0f;
+    page = OpenDetails(destroyer);
+    ASSERT_EQ(page->can_send_to_convoys, 1) << "a destroyer in port and in supply";
+    MoveMouseTo(600, 700);
+    Turns(1);
+    const CButton* button = page->convoys_button;
+    EXPECT_EQ(button->x, 192);
+    EXPECT_EQ(button->y, 592);
+    const int32_t cx = button->x + button->GetWidth() / 2, cy = button->y + button->GetHeight() / 2;
+    char expected[512];
+    FormatText(expected, sizeof expected, TextDB.GetText("TO_CONVOY_ESC_IRO"), destroyer->name.c_str(), 2);
+    const char* tip = page->GetTooltipText1(cx, cy);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(tip, expected);
+    ClickAt(cx, cy, true);
+    ASSERT_NE(human->confirmation_box, nullptr);
+    EXPECT_EQ(human->confirmation_box->value, 2);
+    EXPECT_EQ(human->second_selected_id, destroyer->GetId());
+    delete human->confirmation_box;
+    human->confirmation_box = nullptr;
+    GameConstants.economy.value[75] = kept;
 }
 
 TEST_F(ForcePoolPagesTest, NukeButtonsAskWhetherTheBombMayGoOnOrOffNow)
@@ -671,10 +810,16 @@ TEST_F(ForcePoolPagesTest, NukeButtonsAskWhetherTheBombMayGoOnOrOffNow)
 TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
 {
     StartAsU00();
-    // The sample's first infantry division carries one detachable brigade: it is preselected.
+    // The sample's first infantry division carries one detachable brigade: it is preselected. A map
+    // mode that shows no units gives way to mode 1.
     ASSERT_EQ(infantry->CountBrigades(), 1);
+    const int32_t keptMode = CurrentMapMode;
+    RecolorMap(human->GetIndex(), 6);
+    ASSERT_EQ(MapDisplayFlags & 1u, 0u);
     CDivisionDetailsWindow* page = OpenDetails(infantry);
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(CurrentMapMode, 1);
+    RecolorMap(human->GetIndex(), keptMode);
     EXPECT_EQ(page->single_detachable, 0);
     EXPECT_EQ(page->selection_flags[0], 1);
     // Two detachable brigades: none.
@@ -733,6 +878,10 @@ TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
     MoveMouseTo(600, 700);
     Turns(1);
     ExpectWindowFrame("windows-division-details-naval.png");
+    // The unit's province below its row.
+    ASSERT_NE(page->province_row, nullptr);
+    EXPECT_EQ(page->province_row->province, destroyer->unit->province);
+    EXPECT_EQ(page->province_row->y, 314);
 
     // The picker open over the page: the pool's lone brigade that fits the division.
     infantry->brigade_types[1] = 0;
@@ -749,6 +898,62 @@ TEST_F(ForcePoolPagesTest, BrigadesRenameNavigationAndTheFrames)
     MoveMouseTo(600, 700);
     Turns(1);
     ExpectWindowFrame("windows-division-details-picker.png");
+    ExpectPixel(30, 400, 206, 195, 165, "the picker's background over the statistics");
+    ExpectPixel(100, 611, 198, 182, 140, "the close button at (64, 600)");
+
+    // The picture's and the brigade's texts: a weakened division lists its equipment in the full
+    // report style, and the player's own style is back whichever text was asked.
+    page = OpenDetails(infantry);
+    ASSERT_NE(page, nullptr);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    const int32_t keptStyle = GetEquipmentListStyle();
+    const int32_t keptAttributes = GameSettings->GetWord(kUserConfigAttributeTextOffset);
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, 1);
+    const uint8_t keptEquipment = GameConstants.mod.on2[7];
+    GameConstants.mod.on2[7] = 1;
+    const float fullStrength = infantry->strength;
+    infantry->strength = infantry->max_strength * 0.5f;
+    SetEquipmentListStyle(2);
+    const EquipmentListBrigade none[5];
+    const std::string fullList = GetModelEquipmentListText(int32_t(infantry->type), int32_t(infantry->model),
+                                                           infantry->strength, none);
+    EquipmentListBrigade brigade[5];
+    brigade[0].type = infantry->brigade_types[0];
+    brigade[0].model = infantry->brigade_models[0];
+    const std::string brigadeList = GetModelEquipmentListText(140, 0, infantry->strength, brigade);
+    SetEquipmentListStyle(0);
+    EXPECT_NE(fullList, GetModelEquipmentListText(int32_t(infantry->type), int32_t(infantry->model), infantry->strength, none))
+        << "the full style tells more of a weakened division";
+    struct Tip {
+        const CVisual* where;
+        std::string list, details;
+    };
+    const Tip tips[] = {
+        {page->division_picture, fullList, human->GetDivisionTypeTooltip(uint32_t(infantry->type), int16_t(infantry->model), 2)},
+        {page->brigade_pictures[0], brigadeList,
+         human->GetBrigadeTypeTooltip(uint32_t(infantry->brigade_types[0]), int16_t(infantry->brigade_models[0]), 2)},
+    };
+    EXPECT_FALSE(tips[0].details.empty()) << "the type's modifiers and attributes";
+    for (const Tip& t : tips) {
+        const char* tip = page->GetTooltipText1(t.where->x + t.where->GetWidth() / 2, t.where->y + t.where->GetHeight() / 2);
+        ASSERT_NE(tip, nullptr);
+        const std::string text = tip;
+        EXPECT_NE(text.find(t.list), std::string::npos) << text;
+        EXPECT_NE(text.find(t.details), std::string::npos) << text;
+        EXPECT_EQ(GetEquipmentListStyle(), 0) << "the player's style is restored";
+    }
+    // An upgrade under way: "  (12.50\%)" after the model, its backslash kept.
+    infantry->upgrade_progress = 0.125f;
+    const CVisual* picture = page->division_picture;
+    const char* upgrading = page->GetTooltipText1(picture->x + picture->GetWidth() / 2, picture->y + picture->GetHeight() / 2);
+    ASSERT_NE(upgrading, nullptr);
+    EXPECT_NE(std::string(upgrading).find(")  (12.50\\%)"), std::string::npos) << upgrading;
+    infantry->upgrade_progress = 0.0f;
+    infantry->strength = fullStrength;
+    SetEquipmentListStyle(keptStyle);
+    GameSettings->SetWord(kUserConfigAttributeTextOffset, keptAttributes);
+    GameConstants.mod.on2[7] = keptEquipment;
 
     // A division whose unit dissolved: the base page, then page 0.
     page = OpenDetails(infantry);
