@@ -11,6 +11,7 @@ std::pair<std::string, std::string> BattleSampleContent();
 std::string ForcePoolSampleCountries();
 std::string ForcePoolSampleSunkShips();
 std::string LedgerSampleGlobalData();
+std::string LedgerSampleWorld();
 
 bool WriteBattlesScenario()
 {
@@ -26,6 +27,7 @@ bool WriteBattlesScenario()
             ForcePoolSampleSunkShips() + LedgerSampleGlobalData() + "}\n";
     text += "include = \"scenarios\\world.inc\"\n";
     text += ForcePoolSampleCountries();
+    text += LedgerSampleWorld();
     text += battles;
     return bmpwriter::Save("scenarios/sample_battles.kvg", std::vector<uint8_t>(text.begin(), text.end()));
 }
