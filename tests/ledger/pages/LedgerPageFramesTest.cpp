@@ -232,7 +232,9 @@ TEST_F(LedgerPageFramesTest, TheBattlesSamplesFactionsSinkersBuildingsAndMilitar
     EXPECT_STREQ(second->cells.Get(4)->Body(), "");
     EXPECT_EQ(std::string(second->cells.Get(5)->Body()), name("U00"));
     auto* first = static_cast<CLedgerRow*>(sunk->list->head->value);
-    EXPECT_STRNE(first->cells.Get(3)->Body(), "") << "the division that sank the flotilla";
+    EXPECT_EQ(std::string(first->cells.Get(0)->Body()), name("U02"));
+    EXPECT_STREQ(first->cells.Get(3)->Body(), "1st Destroyer Flotilla") << "the division that sank it";
+    EXPECT_EQ(std::string(first->cells.Get(5)->Body()), name("U00"));
     EXPECT_STRNE(first->cells.Get(3)->Body(), TextDB.GetText("EYRBOMBERSFROM"));
     // This page leaves its list unscrolled; the list's first event starts the view at the top.
     sunk->list->SetFirstVisibleItem(sunk->list->head);
