@@ -214,6 +214,9 @@ TEST_F(LedgerPageFramesTest, TheBattlesSamplesFactionsSinkersBuildingsAndMilitar
     EXPECT_GT(points->list->GetCount(), 4);
     for (int32_t column = 3; column <= 6; ++column)
         EXPECT_GT(points->totalRow->cells.Get(column)->GetValue(), 0.0f) << column;
+    // U00 is the Allies' only member: its Brandenburg counts in their column alone.
+    const std::vector<std::string> held = RowOf(*points, GetProvince(2)->GetName());
+    EXPECT_EQ(held, (std::vector<std::string>{GetProvince(2)->GetName(), "6", name("U00"), "0", "6", "0", "0"}));
     FillBack(kPaper);
     points->Draw(0);
     ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "ledger-victory-provinces.png"));

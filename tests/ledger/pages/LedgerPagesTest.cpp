@@ -415,6 +415,25 @@ TEST_F(LedgerPagesTest, BattlesListOnlyThePlayersFinishedOnesAndSortLossesHeavie
     EXPECT_EQ(naval.GetCellTooltip(first, 3), nullptr);
     auto* last = static_cast<CLedgerRow*>(naval.list->tail->value);
     EXPECT_STREQ(naval.GetCellTooltip(last, 8), "");
+    // Larger ships after ", ", the light ones each on its line; the last line break dropped.
+    auto* third = static_cast<CLedgerRow*>(naval.list->head->next->next->value);
+    EXPECT_STREQ(naval.GetCellTooltip(third, 7), "Big (), Big (), Small ()");
+    auto* second = static_cast<CLedgerRow*>(naval.list->head->next->value);
+    EXPECT_STREQ(naval.GetCellTooltip(second, 7), "Big (), Big (), Small ()\nSmall ()\nSmall ()\nSmall ()\nSmall ()");
+    naval.Clear();
+
+    // More names than the tooltip holds: it stops at its end, on a whole name.
+    const std::string longName(60, 'x');
+    CBattleSideRecord& crowded = battle(true, false, 1, 2, 8, 0)->attackers;
+    for (int i = 0; i < 400; ++i)
+        crowded.sunk.AddTail(Ship(longName.c_str(), 21, player)->GetId());
+    naval.Fill();
+    auto* full = static_cast<CLedgerRow*>(naval.list->tail->value);
+    EXPECT_EQ(full->cells.Get(7)->text, std::string("400+0"));
+    const std::string tip = naval.GetCellTooltip(full, 7);
+    EXPECT_LT(tip.size(), CLedgerNavalBattlesPage::kTooltipSize);
+    EXPECT_GT(tip.size(), CLedgerNavalBattlesPage::kTooltipSize - 80);
+    EXPECT_EQ(tip.compare(tip.size() - 5, 5, "x (),"), 0) << "ends on a whole name";
     naval.Clear();
     BattleHistoryList = nullptr;
 }
