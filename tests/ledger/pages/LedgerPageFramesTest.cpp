@@ -1,4 +1,4 @@
-// The pages of the world drawn over the started sample: a page per kind as a PNG against its
+// The pages of the world drawn over the sample at its 60th day: a page per kind as a PNG against its
 // golden in tests/ledger/golden/, and what each frame must show: the header band darkened, the
 // total row's band with its text where the page has one.
 #include <gtest/gtest.h>
@@ -10,6 +10,10 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "database/GlobalData.h"
+#include "app/MainLoop.h"
+#include "engine/GameTimer.h"
+#include "scenario/GameSession.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "graphics/Screen.h"
@@ -58,12 +62,32 @@ int32_t InkIn(int32_t left, int32_t top, int32_t right, int32_t bottom)
     return ink;
 }
 
-class LedgerPageFramesTest : public qvtest::WindowsFixture {};
+class LedgerPageFramesTest : public qvtest::WindowsFixture {
+protected:
+    /** Game frames until the game's 60th day, bounded: before each, the ticks of an hour, as the
+     *  clock's tick thread counts them. */
+    static void RunToDaySixty()
+    {
+        ASSERT_NE(GameTimer, nullptr);
+        // The fixture's timer has no tick thread to start: the clock runs as the start's would.
+        GameTimer->running = true;
+        GameSession->holdClock = 0;
+        const int32_t target = GlobalData.startDate.TotalHours() + 60 * 24;
+        for (int frames = 0; GameTimer->date.TotalHours() < target && frames < 60 * 24 * 4 + 16; ++frames) {
+            GameTimer->rawTicks.fetch_add(1);
+            if (GameTimer->running.load())
+                GameTimer->gameTicks.fetch_add(uint32_t(GameTimer->ticksPerHour));
+            ASSERT_TRUE(RunMainLoopTurn());
+        }
+        ASSERT_GE(GameTimer->date.TotalHours(), target) << "a pause held the clock";
+    }
+};
 
 TEST_F(LedgerPageFramesTest, PagesOfTheWorldDrawTheirHeadersRowsAndTotalBand)
 {
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
+    RunToDaySixty();
     ClickInterfaceButton(human, BUTTON_VIEW_STATISTICS);
     Turns(1);
     auto* book = dynamic_cast<CLedgerWindow*>(human->GetHumanLedger());
