@@ -383,6 +383,7 @@ TEST_F(LedgerPagesTest, BattlesListOnlyThePlayersFinishedOnesAndSortLossesHeavie
     battle(false, true, 1, 2, 4, 5);
     battle(false, false, 3, 1, 5, 1);
     battle(false, false, 3, 4, 5, 1);
+    battle(false, false, 1, 4, 5, 2)->province = CObjectId(kKindProvince, 9999);  // saved data naming no province
     auto lose = [&](CBattleSideRecord& side, int big, int small) {
         for (int i = 0; i < big; ++i)
             side.sunk.AddTail(Ship("Big", 21, player)->GetId());
@@ -396,10 +397,10 @@ TEST_F(LedgerPagesTest, BattlesListOnlyThePlayersFinishedOnesAndSortLossesHeavie
 
     CLedgerLandBattlesPage land;
     land.Fill();
-    EXPECT_EQ(Column(land, 0), (std::vector<std::string>{"Win", "Loss"}));
-    EXPECT_EQ(Column(land, 1), (std::vector<std::string>{"Attack", "Defense"}));
+    EXPECT_EQ(Column(land, 0), (std::vector<std::string>{"Win", "Loss", "Loss"}));
+    EXPECT_EQ(Column(land, 1), (std::vector<std::string>{"Attack", "Defense", "Attack"}));
     EXPECT_EQ(std::string(Cell(land, 1, 2)->Body()), CountryTable[3]->GetName());
-    EXPECT_EQ(Column(land, 3)[0], "Strait");
+    EXPECT_EQ(Column(land, 3), (std::vector<std::string>{"Strait", "Strait", ""}));
     land.Clear();
 
     CLedgerNavalBattlesPage naval;
@@ -463,16 +464,18 @@ TEST_F(LedgerPagesTest, VisibilityFollowsItsOrderAndTheNoFogSwitch)
     CountryTable[3]->GetDiplomacy()->puppet_master = 1;
     CountryTable[4]->military_control[1] = 1;
     CountryTable[5]->GetDiplomacy()->GetRelation(6)->at_war = 1;
+    // The player a puppet of 6: 6 counts it as friendly.
+    player->GetDiplomacy()->puppet_master = 6;
     struct Case {
         uint32_t id;
         bool seen;
-    } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, false}};
+    } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, true}};
     for (const Case& c : cases)
         EXPECT_EQ(LedgerCountryVisible(player, CountryTable[c.id]), c.seen) << c.id;
 
     CLedgerArmyComparisonPage page;
     page.Fill();
-    EXPECT_EQ(Rows(page), 4);
+    EXPECT_EQ(Rows(page), 5);
     page.Clear();
     cheatNoFog = 1;
     page.Fill();
