@@ -132,7 +132,7 @@ std::string LedgerSampleGlobalData()
 }
 
 /** The ledger's share of the battles sample's countries and provinces: points held in each faction
- *  and by a neutral, every building type in U00's Brandenburg (the reactor at 0), and U01 giving U00
+ *  and by a neutral, every building type in U00's province 6, away from the battles (the reactor at 0), and U01 giving U00
  *  military control. */
 std::string LedgerSampleWorld()
 {
@@ -140,6 +140,6 @@ std::string LedgerSampleWorld()
            "province = { id = 7 points = 1 }\n"
            "province = { id = 8 points = 3 }\n"
            "province = { id = 10 points = 4 }\n"
-           "province = { id = 2 points = 6 anti_air = 2 coastalfort = 1 landfort = 2 rocket_test = 1 "
-           "nuclear_reactor = 0 naval_base = 1 }\n";
+           "province = { id = 6 anti_air = 2 coastalfort = 1 landfort = 2 radar_station = 1 rocket_test = 1 "
+           "nuclear_reactor = 0 air_base = 2 }\n";
 }

@@ -238,9 +238,9 @@ TEST_F(LedgerPageFramesTest, TheBattlesSamplesFactionsSinkersBuildingsAndMilitar
     EXPECT_GT(points->list->GetCount(), 4);
     for (int32_t column = 3; column <= 6; ++column)
         EXPECT_GT(points->totalRow->cells.Get(column)->GetValue(), 0.0f) << column;
-    // U00 is the Allies' only member: its Brandenburg counts in their column alone.
-    const std::vector<std::string> held = RowOf(*points, GetProvince(2)->GetName());
-    EXPECT_EQ(held, (std::vector<std::string>{GetProvince(2)->GetName(), "6", name("U00"), "0", "6", "0", "0"}));
+    // U00 is the Allies' only member: its province 3 counts in their column alone.
+    const std::vector<std::string> held = RowOf(*points, GetProvince(3)->GetName());
+    EXPECT_EQ(held, (std::vector<std::string>{GetProvince(3)->GetName(), "5", name("U00"), "0", "5", "0", "0"}));
     FillBack(kPaper);
     points->Draw(0);
     ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "ledger-victory-provinces.png"));
@@ -271,20 +271,20 @@ TEST_F(LedgerPageFramesTest, TheBattlesSamplesFactionsSinkersBuildingsAndMilitar
     qvtest::ExpectFrameGoldenIn("ledger", "ledger-sunk-ships-battles.png", "ledger-sunk-ships-battles.png");
     sunk->Clear();
 
-    // Every building type in Brandenburg: AA, forts (whole), radar, rocket site, a reactor at 0.
+    // Every building type in province 6: AA, forts (whole), radar, rocket site, a reactor at 0.
     CLedgerTablePage* provinces = page(2);
     ASSERT_NE(provinces, nullptr);
     provinces->Fill();
-    const std::vector<std::string> brandenburg = RowOf(*provinces, GetProvince(2)->GetName());
-    ASSERT_EQ(brandenburg.size(), 16u);
-    EXPECT_EQ(brandenburg[7], "2") << "air base";
-    EXPECT_EQ(brandenburg[8], "1") << "naval base";
-    EXPECT_EQ(brandenburg[9], "2") << "anti-air";
-    EXPECT_EQ(brandenburg[10], "2") << "land fort";
-    EXPECT_EQ(brandenburg[11], "1") << "coastal fort";
-    EXPECT_EQ(brandenburg[13], "1") << "radar";
-    EXPECT_EQ(brandenburg[14], "1") << "rocket test site";
-    EXPECT_EQ(brandenburg[15], "0") << "reactor";
+    const std::vector<std::string> buildings = RowOf(*provinces, GetProvince(6)->GetName());
+    ASSERT_EQ(buildings.size(), 16u);
+    EXPECT_EQ(buildings[7], "2") << "air base";
+    EXPECT_EQ(buildings[8], "1") << "naval base";
+    EXPECT_EQ(buildings[9], "2") << "anti-air";
+    EXPECT_EQ(buildings[10], "2") << "land fort";
+    EXPECT_EQ(buildings[11], "1") << "coastal fort";
+    EXPECT_EQ(buildings[13], "1") << "radar";
+    EXPECT_EQ(buildings[14], "1") << "rocket test site";
+    EXPECT_EQ(buildings[15], "0") << "reactor";
     provinces->Clear();
 
     // U01 is neither allied nor a puppet here: it shows by the military control it gave.
