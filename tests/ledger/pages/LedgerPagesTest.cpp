@@ -228,7 +228,9 @@ TEST_F(LedgerPagesTest, ResourceRowsAreTwelveOrThirteenWithOutgoingFlowsNegative
     player->SetLine(CCountry::kLineConvoyOut, 1, 1.5f);
     player->SetLine(CCountry::kLineToMaster, 1, -2.0f);
     player->oil_usage = 3.0f;
+    player->supplies_allied_usage = 1.25f;
     player->daily_expense[0] = 0.5f;
+    player->money_on_tech = 2.0f;
     CLedgerResourcePage page;
     ASSERT_EQ(page.ColumnCount(), 7);
     page.Fill();
@@ -236,6 +238,8 @@ TEST_F(LedgerPagesTest, ResourceRowsAreTwelveOrThirteenWithOutgoingFlowsNegative
     ASSERT_NE(page.totalRow, nullptr);
     EXPECT_FLOAT_EQ(page.totalRow->cells.Get(2)->GetValue(), 10.0f - 4.0f - 1.5f - 2.0f - 0.5f);
     EXPECT_FLOAT_EQ(page.totalRow->cells.Get(1)->GetValue(), -3.0f);
+    EXPECT_FLOAT_EQ(page.totalRow->cells.Get(5)->GetValue(), -2.0f - player->GetSpyUpkeep()) << "research and spies";
+    EXPECT_FLOAT_EQ(page.totalRow->cells.Get(6)->GetValue(), -1.25f) << "the allies' use of supplies";
     page.Clear();
 
     for (int position : {54, 55}) {
