@@ -5,7 +5,6 @@
 #include "core/StatementReader.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
-#include "graphics/Screen.h"
 #include "scenario/ScriptHelpers.h"
 
 CLedgerPage::CLedgerPage(const char* title) : CNamedObject(title ? title : "")
