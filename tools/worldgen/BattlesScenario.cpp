@@ -15,6 +15,7 @@ std::string SeaBattleSampleCountries();
 std::string SeaBattleSampleCombats();
 std::string DeploySampleCountries();
 std::string LedgerSampleGlobalData();
+std::string LedgerSampleWorld();
 
 bool WriteBattlesScenario()
 {
@@ -33,6 +34,7 @@ bool WriteBattlesScenario()
     text += UpgradePathSampleCountries();
     text += SeaBattleSampleCountries();
     text += DeploySampleCountries();
+    text += LedgerSampleWorld();
     text += battles;
     text += SeaBattleSampleCombats();
     return bmpwriter::Save("scenarios/sample_battles.kvg", std::vector<uint8_t>(text.begin(), text.end()));

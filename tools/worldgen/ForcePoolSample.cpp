@@ -29,6 +29,6 @@ std::string ForcePoolSampleCountries()
 /** The sunk ships of the global data block. */
 std::string ForcePoolSampleSunkShips()
 {
-    return "\tsunk = { id = { type = 4712 id = 2911 } name = \"Red Destroyer Flotilla\" type = destroyer "
+    return "\tsunk = { id = { type = 4712 id = 2911 } name = \"Red Destroyer Flotilla\" type = destroyer country = U02 "
            "sunk = { type = 4712 id = 2004 } }\n";
 }

@@ -94,12 +94,30 @@ std::string LedgerEyrColumn(const std::string& type)
     return "";
 }
 
-/** The ledger's share of the battles sample's global data: two strikes on one province in one day,
- *  and losses of U06, a tag without a country in that world. */
+/** The ledger's share of the battles sample's global data: the three factions (U01 stays in none),
+ *  a ship sunk by U00's bombers, two strikes on one province in one day, and losses of U06, a tag
+ *  without a country in that world. */
 std::string LedgerSampleGlobalData()
 {
-    return "\tnuked = { country = U02 country = U00 province = 2 date = { year = 1936 month = january day = 0 hour = 3 } }\n"
+    return "\taxis = { participant = { U02 } }\n"
+           "\tallies = { participant = { U00 } }\n"
+           "\tcomintern = { participant = { U03 } }\n"
+           "\tsunk = { id = { type = 4712 id = 2912 } name = \"Grey Escort\" type = destroyer country = U02 sunk_by_country = 165 }\n"
+           "\tnuked = { country = U02 country = U00 province = 2 date = { year = 1936 month = january day = 0 hour = 3 } }\n"
            "\tnuked = { country = U02 country = U01 province = 2 date = { year = 1936 month = january day = 0 hour = 20 } }\n"
            "\tartillery = { U00 = 4 U06 = -4 }\n"
            "\tfighter = { U01 = -2 }\n";
+}
+
+/** The ledger's share of the battles sample's countries and provinces: points held in each faction
+ *  and by a neutral, every building type in U00's province 6, away from the battles (the reactor at 0), and U01 giving U00
+ *  military control. */
+std::string LedgerSampleWorld()
+{
+    return "country = { tag = U01 control = U00 }\n"
+           "province = { id = 7 points = 1 }\n"
+           "province = { id = 8 points = 3 }\n"
+           "province = { id = 10 points = 4 }\n"
+           "province = { id = 6 anti_air = 2 coastalfort = 1 landfort = 2 radar_station = 1 rocket_test = 1 "
+           "nuclear_reactor = 0 air_base = 2 }\n";
 }

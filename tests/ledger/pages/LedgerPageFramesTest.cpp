@@ -1,18 +1,26 @@
-// The pages of the world drawn over the started sample: a page per kind as a PNG against its
+// The pages of the world drawn over the sample at its 60th day: a page per kind as a PNG against its
 // golden in tests/ledger/golden/, and what each frame must show: the header band darkened, the
 // total row's band with its text where the page has one.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "database/GlobalData.h"
+#include "app/MainLoop.h"
+#include "engine/GameTimer.h"
+#include "scenario/GameSession.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "graphics/Screen.h"
 #include "ledger/LedgerWindow.h"
 #include "ledger/table/LedgerTablePage.h"
+#include "map/Province.h"
+#include "map/WorldMap.h"
 #include "platform/Display.h"
 #include "support/FrameGolden.h"
 #include "ui/ListBox.h"
@@ -54,12 +62,32 @@ int32_t InkIn(int32_t left, int32_t top, int32_t right, int32_t bottom)
     return ink;
 }
 
-class LedgerPageFramesTest : public qvtest::WindowsFixture {};
+class LedgerPageFramesTest : public qvtest::WindowsFixture {
+protected:
+    /** Game frames until the game's 60th day, bounded: before each, the ticks of an hour, as the
+     *  clock's tick thread counts them. */
+    static void RunToDaySixty()
+    {
+        ASSERT_NE(GameTimer, nullptr);
+        // The fixture's timer has no tick thread to start: the clock runs as the start's would.
+        GameTimer->running = true;
+        GameSession->holdClock = 0;
+        const int32_t target = GlobalData.startDate.TotalHours() + 60 * 24;
+        for (int frames = 0; GameTimer->date.TotalHours() < target && frames < 60 * 24 * 4 + 16; ++frames) {
+            GameTimer->rawTicks.fetch_add(1);
+            if (GameTimer->running.load())
+                GameTimer->gameTicks.fetch_add(uint32_t(GameTimer->ticksPerHour));
+            ASSERT_TRUE(RunMainLoopTurn());
+        }
+        ASSERT_GE(GameTimer->date.TotalHours(), target) << "a pause held the clock";
+    }
+};
 
 TEST_F(LedgerPageFramesTest, PagesOfTheWorldDrawTheirHeadersRowsAndTotalBand)
 {
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
+    RunToDaySixty();
     ClickInterfaceButton(human, BUTTON_VIEW_STATISTICS);
     Turns(1);
     auto* book = dynamic_cast<CLedgerWindow*>(human->GetHumanLedger());
@@ -174,6 +202,98 @@ TEST_F(LedgerPageFramesTest, TheBattlesSamplesStrikesAndLossesOfACountryGone)
     ASSERT_NE(inflicted, nullptr);
     EXPECT_EQ(inflicted->list->GetCount(), 1);
     inflicted->Clear();
+}
+
+/** The row's cell bodies of a filled page, by the text of its first cell. */
+std::vector<std::string> RowOf(const CLedgerTablePage& page, const std::string& first)
+{
+    for (auto* n = page.list->head; n; n = n->next) {
+        auto* row = static_cast<CLedgerRow*>(n->value);
+        if (first == row->cells.Get(0)->Body()) {
+            std::vector<std::string> out;
+            for (int32_t c = 0; c < page.ColumnCount(); ++c)
+                out.emplace_back(row->cells.Get(c)->Body());
+            return out;
+        }
+    }
+    return {};
+}
+
+TEST_F(LedgerPageFramesTest, TheBattlesSamplesFactionsSinkersBuildingsAndMilitaryControl)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    auto* book = dynamic_cast<CLedgerWindow*>(human->GetHumanLedger());
+    ASSERT_NE(book, nullptr);
+    if (!book->pagesBuilt)
+        book->BuildPages();
+    auto page = [&](int32_t index) { return dynamic_cast<CLedgerTablePage*>(book->GetPage(index)); };
+    auto name = [](const char* tag) { return std::string(GetCountry(GetCountryIdByTag(tag))->GetName()); };
+
+    // Points in each faction's column and the neutral's: axis, allies, comintern, neutral.
+    CLedgerTablePage* points = page(1);
+    ASSERT_NE(points, nullptr);
+    points->Fill();
+    ASSERT_NE(points->totalRow, nullptr);
+    EXPECT_GT(points->list->GetCount(), 4);
+    for (int32_t column = 3; column <= 6; ++column)
+        EXPECT_GT(points->totalRow->cells.Get(column)->GetValue(), 0.0f) << column;
+    // U00 is the Allies' only member: its province 3 counts in their column alone.
+    const std::vector<std::string> held = RowOf(*points, GetProvince(3)->GetName());
+    EXPECT_EQ(held, (std::vector<std::string>{GetProvince(3)->GetName(), "5", name("U00"), "0", "5", "0", "0"}));
+    FillBack(kPaper);
+    points->Draw(0);
+    ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "ledger-victory-provinces.png"));
+    qvtest::ExpectFrameGoldenIn("ledger", "ledger-victory-provinces.png", "ledger-victory-provinces.png");
+    points->Clear();
+
+    // One ship sunk by a division, one by a country's bombers.
+    CLedgerTablePage* sunk = page(36);
+    ASSERT_NE(sunk, nullptr);
+    sunk->Fill();
+    ASSERT_EQ(sunk->list->GetCount(), 2);
+    auto* second = static_cast<CLedgerRow*>(sunk->list->tail->value);
+    EXPECT_STREQ(second->cells.Get(1)->Body(), "Grey Escort");
+    EXPECT_EQ(std::string(second->cells.Get(0)->Body()), name("U02"));
+    EXPECT_STREQ(second->cells.Get(3)->Body(), TextDB.GetText("EYRBOMBERSFROM"));
+    EXPECT_STREQ(second->cells.Get(4)->Body(), "");
+    EXPECT_EQ(std::string(second->cells.Get(5)->Body()), name("U00"));
+    auto* first = static_cast<CLedgerRow*>(sunk->list->head->value);
+    EXPECT_EQ(std::string(first->cells.Get(0)->Body()), name("U02"));
+    EXPECT_STREQ(first->cells.Get(3)->Body(), "1st Destroyer Flotilla") << "the division that sank it";
+    EXPECT_EQ(std::string(first->cells.Get(5)->Body()), name("U00"));
+    EXPECT_STRNE(first->cells.Get(3)->Body(), TextDB.GetText("EYRBOMBERSFROM"));
+    // This page leaves its list unscrolled; the list's first event starts the view at the top.
+    sunk->list->SetFirstVisibleItem(sunk->list->head);
+    FillBack(kPaper);
+    sunk->Draw(0);
+    ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "ledger-sunk-ships-battles.png"));
+    qvtest::ExpectFrameGoldenIn("ledger", "ledger-sunk-ships-battles.png", "ledger-sunk-ships-battles.png");
+    sunk->Clear();
+
+    // Every building type in province 6: AA, forts (whole), radar, rocket site, a reactor at 0.
+    CLedgerTablePage* provinces = page(2);
+    ASSERT_NE(provinces, nullptr);
+    provinces->Fill();
+    const std::vector<std::string> buildings = RowOf(*provinces, GetProvince(6)->GetName());
+    ASSERT_EQ(buildings.size(), 16u);
+    EXPECT_EQ(buildings[7], "2") << "air base";
+    EXPECT_EQ(buildings[8], "1") << "naval base";
+    EXPECT_EQ(buildings[9], "2") << "anti-air";
+    EXPECT_EQ(buildings[10], "2") << "land fort";
+    EXPECT_EQ(buildings[11], "1") << "coastal fort";
+    EXPECT_EQ(buildings[13], "1") << "radar";
+    EXPECT_EQ(buildings[14], "1") << "rocket test site";
+    EXPECT_EQ(buildings[15], "0") << "reactor";
+    provinces->Clear();
+
+    // U01 is neither allied nor a puppet here: it shows by the military control it gave.
+    CLedgerTablePage* armies = page(24);
+    ASSERT_NE(armies, nullptr);
+    armies->Fill();
+    EXPECT_FALSE(RowOf(*armies, name("U01")).empty());
+    EXPECT_TRUE(RowOf(*armies, name("U02")).empty()) << "the enemy stays hidden";
+    armies->Clear();
 }
 
 }  // namespace

@@ -228,7 +228,9 @@ TEST_F(LedgerPagesTest, ResourceRowsAreTwelveOrThirteenWithOutgoingFlowsNegative
     player->SetLine(CCountry::kLineConvoyOut, 1, 1.5f);
     player->SetLine(CCountry::kLineToMaster, 1, -2.0f);
     player->oil_usage = 3.0f;
+    player->supplies_allied_usage = 1.25f;
     player->daily_expense[0] = 0.5f;
+    player->money_on_tech = 2.0f;
     CLedgerResourcePage page;
     ASSERT_EQ(page.ColumnCount(), 7);
     page.Fill();
@@ -236,6 +238,8 @@ TEST_F(LedgerPagesTest, ResourceRowsAreTwelveOrThirteenWithOutgoingFlowsNegative
     ASSERT_NE(page.totalRow, nullptr);
     EXPECT_FLOAT_EQ(page.totalRow->cells.Get(2)->GetValue(), 10.0f - 4.0f - 1.5f - 2.0f - 0.5f);
     EXPECT_FLOAT_EQ(page.totalRow->cells.Get(1)->GetValue(), -3.0f);
+    EXPECT_FLOAT_EQ(page.totalRow->cells.Get(5)->GetValue(), -2.0f - player->GetSpyUpkeep()) << "research and spies";
+    EXPECT_FLOAT_EQ(page.totalRow->cells.Get(6)->GetValue(), -1.25f) << "the allies' use of supplies";
     page.Clear();
 
     for (int position : {54, 55}) {
@@ -383,6 +387,7 @@ TEST_F(LedgerPagesTest, BattlesListOnlyThePlayersFinishedOnesAndSortLossesHeavie
     battle(false, true, 1, 2, 4, 5);
     battle(false, false, 3, 1, 5, 1);
     battle(false, false, 3, 4, 5, 1);
+    battle(false, false, 1, 4, 5, 2)->province = CObjectId(kKindProvince, 9999);  // saved data naming no province
     auto lose = [&](CBattleSideRecord& side, int big, int small) {
         for (int i = 0; i < big; ++i)
             side.sunk.AddTail(Ship("Big", 21, player)->GetId());
@@ -396,10 +401,10 @@ TEST_F(LedgerPagesTest, BattlesListOnlyThePlayersFinishedOnesAndSortLossesHeavie
 
     CLedgerLandBattlesPage land;
     land.Fill();
-    EXPECT_EQ(Column(land, 0), (std::vector<std::string>{"Win", "Loss"}));
-    EXPECT_EQ(Column(land, 1), (std::vector<std::string>{"Attack", "Defense"}));
+    EXPECT_EQ(Column(land, 0), (std::vector<std::string>{"Win", "Loss", "Loss"}));
+    EXPECT_EQ(Column(land, 1), (std::vector<std::string>{"Attack", "Defense", "Attack"}));
     EXPECT_EQ(std::string(Cell(land, 1, 2)->Body()), CountryTable[3]->GetName());
-    EXPECT_EQ(Column(land, 3)[0], "Strait");
+    EXPECT_EQ(Column(land, 3), (std::vector<std::string>{"Strait", "Strait", ""}));
     land.Clear();
 
     CLedgerNavalBattlesPage naval;
@@ -415,6 +420,25 @@ TEST_F(LedgerPagesTest, BattlesListOnlyThePlayersFinishedOnesAndSortLossesHeavie
     EXPECT_EQ(naval.GetCellTooltip(first, 3), nullptr);
     auto* last = static_cast<CLedgerRow*>(naval.list->tail->value);
     EXPECT_STREQ(naval.GetCellTooltip(last, 8), "");
+    // Larger ships after ", ", the light ones each on its line; the last line break dropped.
+    auto* third = static_cast<CLedgerRow*>(naval.list->head->next->next->value);
+    EXPECT_STREQ(naval.GetCellTooltip(third, 7), "Big (), Big (), Small ()");
+    auto* second = static_cast<CLedgerRow*>(naval.list->head->next->value);
+    EXPECT_STREQ(naval.GetCellTooltip(second, 7), "Big (), Big (), Small ()\nSmall ()\nSmall ()\nSmall ()\nSmall ()");
+    naval.Clear();
+
+    // More names than the tooltip holds: it stops at its end, on a whole name.
+    const std::string longName(60, 'x');
+    CBattleSideRecord& crowded = battle(true, false, 1, 2, 8, 0)->attackers;
+    for (int i = 0; i < 400; ++i)
+        crowded.sunk.AddTail(Ship(longName.c_str(), 21, player)->GetId());
+    naval.Fill();
+    auto* full = static_cast<CLedgerRow*>(naval.list->tail->value);
+    EXPECT_EQ(full->cells.Get(7)->text, std::string("400+0"));
+    const std::string tip = naval.GetCellTooltip(full, 7);
+    EXPECT_LT(tip.size(), CLedgerNavalBattlesPage::kTooltipSize);
+    EXPECT_GT(tip.size(), CLedgerNavalBattlesPage::kTooltipSize - 80);
+    EXPECT_EQ(tip.compare(tip.size() - 5, 5, "x (),"), 0) << "ends on a whole name";
     naval.Clear();
     BattleHistoryList = nullptr;
 }
@@ -444,16 +468,18 @@ TEST_F(LedgerPagesTest, VisibilityFollowsItsOrderAndTheNoFogSwitch)
     CountryTable[3]->GetDiplomacy()->puppet_master = 1;
     CountryTable[4]->military_control[1] = 1;
     CountryTable[5]->GetDiplomacy()->GetRelation(6)->at_war = 1;
+    // The player a puppet of 6: 6 counts it as friendly.
+    player->GetDiplomacy()->puppet_master = 6;
     struct Case {
         uint32_t id;
         bool seen;
-    } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, false}};
+    } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, true}};
     for (const Case& c : cases)
         EXPECT_EQ(LedgerCountryVisible(player, CountryTable[c.id]), c.seen) << c.id;
 
     CLedgerArmyComparisonPage page;
     page.Fill();
-    EXPECT_EQ(Rows(page), 4);
+    EXPECT_EQ(Rows(page), 5);
     page.Clear();
     cheatNoFog = 1;
     page.Fill();
