@@ -4,6 +4,7 @@
 
 #include "core/StatementReader.h"
 #include "graphics/BitmapFont.h"
+#include "graphics/Image.h"
 #include "scenario/ScriptHelpers.h"
 
 CLedgerPage::CLedgerPage(const char* title) : CNamedObject(title ? title : "")
