@@ -1,12 +1,21 @@
-// Which of the player's divisions the upkeep charts count, and where each one goes.
+// Which of the player's divisions the upkeep charts count, where each one goes, and the legends the
+// four pages show for them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "country/CountryFixture.h"
+#include "country/LocalPlayer.h"
 #include "database/MiscConstants.h"
+#include "ledger/charts/MaintenancePages.h"
 #include "ledger/charts/UpkeepTally.h"
+#include "ui/PieChart.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
@@ -25,6 +34,7 @@ protected:
     }
     void TearDown() override
     {
+        SetLocalPlayer(nullptr, nullptr);
         std::copy(std::begin(saved_), std::end(saved_), std::begin(GameConstants.economy.value));
         CountryFixture::TearDown();
     }
@@ -141,6 +151,100 @@ TEST_F(UpkeepTallyTest, ThePoolLeavesOutDormantDivisionsAndBrigadesAndBurnsNoOil
     EXPECT_EQ(army[0].count, 0);
     EXPECT_EQ(army[1].count, 1);
     EXPECT_EQ(TallyUpkeep(country, UpkeepSplit::kAir)[13 - 12].count, 1);
+}
+
+/** The legend labels of each of a page's charts, filled as the book fills it. */
+std::vector<std::vector<std::string>> Legends(CLedgerChartPage& page)
+{
+    page.Clear();
+    page.Fill();
+    std::vector<std::vector<std::string>> charts;
+    for (const auto& chart : page.charts) {
+        charts.emplace_back();
+        for (const auto& e : chart->legend)
+            charts.back().emplace_back(e->label);
+    }
+    return charts;
+}
+
+std::string Label(const char* key, int32_t n) { return std::string(TextDB.GetText(key)) + " " + std::to_string(n); }
+
+TEST_F(UpkeepTallyTest, ThePagesLegendsForEachKindOfForce)
+{
+    std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config", std::filesystem::copy_options::recursive);
+    TextDB.LoadAll(0);
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        /** The first page's divisions and oil charts: army, navy, air force. */
+        std::vector<std::string> divisions, oil;
+        /** The branch page that shows something, and its divisions and oil charts. */
+        int32_t page;
+        std::vector<std::string> typeDivisions, typeOil;
+    };
+    const Case cases[] = {
+        {"no divisions", [] {},
+         {Label("EYR_ARMY", 0), Label("EYR_NAVY", 0), Label("EYR_AIRFORCE", 0)},
+         {Label("EYR_ARMY", 0), Label("EYR_NAVY", 0), Label("EYR_AIRFORCE", 0)}, 21, {}, {}},
+        {"one infantry", [&] { InUnit(NewUnit(0), Division(0)); },
+         {Label("EYR_ARMY", 1), Label("EYR_NAVY", 0), Label("EYR_AIRFORCE", 0)},
+         {Label("EYR_ARMY", 3), Label("EYR_NAVY", 0), Label("EYR_AIRFORCE", 0)}, 21, {Label("EYR_INF", 1)},
+         {Label("EYR_INF", 3)}},
+        {"a pool air division", [&] { InPool(Division(13)); },
+         {Label("EYR_ARMY", 0), Label("EYR_NAVY", 0), Label("EYR_AIRFORCE", 1)},
+         {Label("EYR_ARMY", 0), Label("EYR_NAVY", 0), Label("EYR_AIRFORCE", 0)}, 23, {Label("EYR_INT", 1)},
+         {Label("EYR_INT", 0)}},
+        {"a light carrier", [&] { InUnit(NewUnit(31), Division(31)); },
+         {Label("EYR_ARMY", 0), Label("EYR_NAVY", 1), Label("EYR_AIRFORCE", 0)},
+         {Label("EYR_ARMY", 0), Label("EYR_NAVY", 3), Label("EYR_AIRFORCE", 0)}, 22, {}, {}},
+        {"a dormant pool division and a lone brigade",
+         [&] {
+             CDivision* dormant = Division(0);
+             dormant->flags[kFlagDormant] = 1;
+             InPool(dormant);
+             CDivision* brigade = Division(0);
+             brigade->type = kNoDivisionType;
+             brigade->flags[kFlagStandAlone] = 1;
+             InPool(brigade);
+         },
+         {Label("EYR_ARMY", 0), Label("EYR_NAVY", 0), Label("EYR_AIRFORCE", 0)},
+         {Label("EYR_ARMY", 0), Label("EYR_NAVY", 0), Label("EYR_AIRFORCE", 0)}, 21, {}, {}},
+    };
+    uint32_t id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        country = Make(id++);
+        ASSERT_NE(country, nullptr);
+        c.build();
+        SetLocalPlayer(country, nullptr);
+        std::unique_ptr<CLedgerChartPage> pages[4] = {
+            std::make_unique<CLedgerMaintenancePage>(), std::make_unique<CLedgerArmyMaintenancePage>(),
+            std::make_unique<CLedgerNavyMaintenancePage>(), std::make_unique<CLedgerAirMaintenancePage>()};
+        for (int32_t i = 0; i < 4; ++i) {
+            const auto legends = Legends(*pages[i]);
+            ASSERT_EQ(legends.size(), 4u) << "page " << 20 + i;
+            if (i == 0) {
+                EXPECT_EQ(legends[0], c.divisions);
+                EXPECT_EQ(legends[2], c.oil);
+                EXPECT_EQ(legends[1].size(), 3u);
+                EXPECT_EQ(legends[3].size(), 3u);
+            } else if (20 + i == c.page) {
+                EXPECT_EQ(legends[0], c.typeDivisions);
+                EXPECT_EQ(legends[2], c.typeOil);
+            } else {
+                for (const auto& chart : legends)
+                    EXPECT_TRUE(chart.empty()) << "page " << 20 + i;
+            }
+        }
+        // A type alone fills its pie: one slice, of its type's colour.
+        if (!c.typeDivisions.empty()) {
+            auto& page = *pages[size_t(c.page - 20)];
+            for (const auto& chart : page.charts) {
+                ASSERT_EQ(chart->pie->slices.GetCount(), 1);
+                EXPECT_EQ(chart->legend[0]->colour, chart->pie->slices.head->value->colour);
+            }
+        }
+    }
 }
 
 }  // namespace
