@@ -1,4 +1,4 @@
-// The history page after sixty days of the sample played by U03 on its own screen: every line the
+// The history page after sixty days of the sample played by U01 on its own screen: every line the
 // history log wrote is on the page, in order, and the page's frame against its golden.
 #include <gtest/gtest.h>
 
@@ -33,10 +33,10 @@ TEST_F(HistoryAfterDaysTest, SixtyDaysOfTheLogStandOnThePageInOrder)
     // The run's frames are bounded by its days: it asks for more and the page is taken on the
     // sixtieth day's first frame.
     HeadlessOptions options = qvtest::RunOptions("scenarios\\sample.kvg", 120, "");
-    options.net.countryTag = "U03";
+    options.net.countryTag = "U01";
     options.inputDay = 0;
-    // Every message to the log alone: a box that pauses would hold the clock. (U00's game stops at
-    // an event's window in February; U03's runs on.)
+    // Every message to the log alone: a box that pauses would hold the clock. (An event's window
+    // stops U00's game in February and U02's and U03's in January; U01's runs on.)
     options.messageMode = 2;
     // The player's hand: the Statistics button, then the mouse off the buttons.
     std::string error;
