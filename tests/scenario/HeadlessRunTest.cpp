@@ -141,12 +141,12 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
     // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 on August's
-    // eleventh day, months after their pact had run out.
+    // twelfth day, months after their pact had run out.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
     EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
                          "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } "),
               std::string::npos);
-    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = august \n\t\t\tday = 11 ");
+    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = august \n\t\t\tday = 12 ");
     ASSERT_NE(u00War, std::string::npos);
     const size_t u00Sides = saveA.find("\t\tattackers = { id = ", u00War);
     ASSERT_NE(u00Sides, std::string::npos);

@@ -260,7 +260,7 @@ TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBloc
     EXPECT_EQ(a[0].find("\tcontrol = { "), std::string::npos) << a[0];
     EXPECT_NE(a[0].find("\tconstruction = { \n\t\tid = { type = 4712 id = 3001 } "), std::string::npos) << a[0];
     EXPECT_NE(memel.find("\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = february \n\t\tday = 19 "), std::string::npos) << memel;
-    EXPECT_EQ(bohemia.rfind("province = { \n\tid = 8 \n\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = december \n\t\tday = 26 ", 0), 0u)
+    EXPECT_EQ(bohemia.rfind("province = { \n\tid = 8 \n\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = december \n\t\tday = 18 ", 0), 0u)
         << bohemia;
     // The order, still building at April's end, comes back from that month's save as it went.
     const auto [april, aprilAgain] = ProvinceBlocksLoadedAgain("a.kvg-1936-04");

@@ -183,6 +183,12 @@ TEST_F(ProductionWindowTest, TheButtonOpensPage15WithTheUnfinishedItemsInQueueOr
     EXPECT_EQ(static_cast<CDepotRow*>(page->depot_list->head->value)->province_id,
               uint32_t(human->GetEffectiveCapitalId()))
         << "the capital heads the depots";
+    // The sample's goods lie in an own province (3) and in one of the puppet U01's (7).
+    std::vector<uint32_t> depots;
+    for (auto* n = page->depot_list->head; n; n = n->next)
+        depots.push_back(static_cast<CDepotRow*>(n->value)->province_id);
+    EXPECT_EQ(depots, (std::vector<uint32_t>{uint32_t(human->GetEffectiveCapitalId()), 3u, 7u}))
+        << "the capital, then own provinces, then the puppets'";
     ExpectWindowFrame("windows-production-queue.png");
 
     // The refill rules: a finished item leaves at the next event, a new one comes, a reorder of
@@ -251,6 +257,7 @@ TEST_F(ProductionWindowTest, TheUnitPanelComposesADivisionWithItsBrigade)
     const float brigades = human->GetBrigadeProductionCost(b0, m0) * float(t0) +
                            human->GetBrigadeProductionCost(b1, m1) * float(t1);
     const int32_t tmax = std::max(t0, t1);
+    EXPECT_LT(td, tmax) << "the sample's engineers take longer than the division: " << t0 << ", " << t1;
     EXPECT_EQ(page->days, std::max(td, tmax));
     if (td < tmax)
         EXPECT_FLOAT_EQ(page->daily_ic, (dic * float(td) + brigades) / float(tmax));
