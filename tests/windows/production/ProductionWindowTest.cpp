@@ -509,6 +509,17 @@ TEST_F(ProductionWindowTest, TheDayEventSendsAMovedBudgetAndAnotherPlayersOrders
     // A moved slider waits for the day event; other events send nothing.
     ClickButton(page->sliders[1]->right_end);
     EXPECT_TRUE(page->budget_changed);
+    // A right click locks the reinforcement knob; a step of supplies then leaves it where it stood.
+    const CSliderKnob* knob = page->sliders[3]->knob;
+    const float reinforcement = page->sliders[3]->value;
+    const int32_t kx = knob->x + knob->GetWidth() / 2, ky = knob->y + knob->GetHeight() / 2;
+    PlayInput("0 move " + std::to_string(kx) + " " + std::to_string(ky) + "\n1 down right\n2 up right\n", 5);
+    ASSERT_TRUE(page->sliders[3]->knob->IsLocked()) << "a right click locks the knob";
+    ClickButton(page->sliders[2]->right_end);
+    EXPECT_FLOAT_EQ(page->sliders[3]->value, reinforcement);
+    MoveMouseTo(10, 740);
+    Turns(1);
+    ExpectWindowFrame("windows-production-sliders.png");
     CKVEvent24 tick(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId);
     EXPECT_TRUE(OfType(ProdSentBy([&] { page->HandleEvent(&tick); }), 154).empty());
     CKVEvent24 day(_CKVEVT_TIMER_DAY_, kSystemReceiverId);
