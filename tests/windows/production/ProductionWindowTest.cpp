@@ -284,6 +284,43 @@ TEST_F(ProductionWindowTest, TheUnitPanelComposesADivisionWithItsBrigade)
     EXPECT_EQ(order.U32(118), 0u) << "a division";
 }
 
+TEST_F(ProductionWindowTest, BrigadeAndTransportOrdersEachGetTheirRow)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const size_t before = UnfinishedIds(*human).size();
+    // A lone brigade from the brigades plate, its first model.
+    ASSERT_FALSE(page->medium_plates[0]->disabled) << "U00 may build brigades";
+    ClickButton(page->medium_plates[0]);
+    Turns(1);
+    ASSERT_TRUE(page->unit_panel);
+    ClickButton(page->start_button);
+    Turns(2);
+    // Two runs of transports from their plate.
+    ASSERT_FALSE(page->small_plates[4]->disabled) << "U00 may build transports";
+    ClickButton(page->small_plates[4]);
+    Turns(1);
+    ClickButton(page->runs_plus);
+    ClickButton(page->start_button);
+    MoveMouseTo(10, 740);
+    Turns(2);
+    ASSERT_TRUE(page->queue_panel);
+    ASSERT_EQ(UnfinishedIds(*human).size(), before + 3) << "one brigade and two runs of transports";
+    EXPECT_EQ(RowIds(*page), UnfinishedIds(*human)) << "each order has its row, in queue order";
+    int32_t brigades = 0, convoys = 0;
+    for (auto* n = page->queue_list->head; n; n = n->next) {
+        const CDevelopment* item = static_cast<CDevelopmentRow*>(n->value)->GetItem();
+        ASSERT_NE(item, nullptr);
+        brigades += item->IsBrigadeOrder() ? 1 : 0;
+        convoys += item->IsConvoyOrder() ? 1 : 0;
+    }
+    EXPECT_EQ(brigades, 1);
+    EXPECT_EQ(convoys, 2);
+    ExpectWindowFrame("windows-production-queue-kinds.png");
+}
+
 TEST_F(ProductionWindowTest, ABuildTimeOfNoDaysOrdersOneDay)
 {
     CHumanCountry* human = StartSampleAs("U00");
