@@ -321,6 +321,34 @@ TEST_F(ProductionWindowTest, BrigadeAndTransportOrdersEachGetTheirRow)
     ExpectWindowFrame("windows-production-queue-kinds.png");
 }
 
+TEST_F(ProductionWindowTest, TheBattlesSampleShowsEachKindOfOrderButNotTheFinishedOne)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    std::vector<CObjectId> rows = RowIds(*page);
+    auto listed = [&](uint32_t id) {
+        return std::find(rows.begin(), rows.end(), CObjectId(4712, id)) != rows.end();
+    };
+    EXPECT_EQ(rows, UnfinishedIds(*human));
+    EXPECT_FALSE(listed(4901)) << "the finished division is never listed";
+    EXPECT_TRUE(listed(4902)) << "the series of three with one done";
+    int32_t divisionsWithBrigade = 0, brigades = 0, convoys = 0;
+    for (auto* n = page->queue_list->head; n; n = n->next) {
+        const CDevelopment* item = static_cast<CDevelopmentRow*>(n->value)->GetItem();
+        ASSERT_NE(item, nullptr);
+        brigades += item->IsBrigadeOrder() ? 1 : 0;
+        convoys += item->IsConvoyOrder() ? 1 : 0;
+        if (const auto* d = dynamic_cast<const CDivisionDevelopment*>(item))
+            divisionsWithBrigade += d->brigade_type != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(brigades, 1);
+    EXPECT_EQ(convoys, 1);
+    EXPECT_EQ(divisionsWithBrigade, 1);
+    ExpectWindowFrame("windows-production-queue-battles.png");
+}
+
 TEST_F(ProductionWindowTest, ABuildTimeOfNoDaysOrdersOneDay)
 {
     CHumanCountry* human = StartSampleAs("U00");
