@@ -319,6 +319,14 @@ TEST_F(ProductionWindowTest, BrigadeAndTransportOrdersEachGetTheirRow)
     EXPECT_EQ(brigades, 1);
     EXPECT_EQ(convoys, 2);
     ExpectWindowFrame("windows-production-queue-kinds.png");
+
+    // As a client sends them: the transports plate's order is a convoy order of kind 0.
+    ClickButton(page->small_plates[4]);
+    Turns(1);
+    const std::vector<CHeard> sent = OfType(ProdSentBy([&] { ClickButton(page->start_button); }), 315);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].U32(118), 3u) << "a convoy order";
+    EXPECT_EQ(sent[0].U8(26), 0) << "of transports";
 }
 
 TEST_F(ProductionWindowTest, TheBattlesSampleShowsEachKindOfOrderButNotTheFinishedOne)
