@@ -1,7 +1,8 @@
 // What the force pool, the ships sunk page and the division details page show in
 // scenarios\sample_battles.kvg: U00's pool (divisions available, on their way and redeploying, a lone
 // brigade still on its way, so that no division takes it before a player sees it), a finished order
-// and a series of three, and a destroyer U00's flotilla sank.
+// and a series of three, an order of transports, a lone brigade and a division with its brigade, and
+// a destroyer U00's flotilla sank.
 #include <string>
 
 /** The blocks to add after the world: U00's pool and orders. */
@@ -23,6 +24,13 @@ std::string ForcePoolSampleCountries()
            "cost = 1 size = 1 done = 1 date = { year = 1935 month = december day = 1 } }\n"
            "\tprovince_development = { id = { type = 4712 id = 4902 } location = 2 type = ic cost = 1 size = 3 done = 1 "
            "date = { year = 1936 month = february day = 15 } }\n"
+           // Each other kind of order, for the production page's rows.
+           "\tconvoy_development = { id = { type = 4712 id = 4903 } type = transports cost = 0.5 size = 2 "
+           "date = { year = 1936 month = march day = 20 } }\n"
+           "\tbrigade_development = { id = { type = 4712 id = 4904 } type = artillery cost = 0.5 "
+           "date = { year = 1936 month = april day = 1 } }\n"
+           "\tdivision_development = { id = { type = 4712 id = 4905 } name = \"Grossdeutschland\" type = infantry "
+           "model = 0 extra = artillery cost = 2 date = { year = 1936 month = may day = 1 } }\n"
            "}\n";
 }
 

@@ -168,7 +168,9 @@ std::string ModelBlock(int kind, int type, int model)
 std::string BrigadeBlock(int b)
 {
     const int kind = BrigadeKind(b);
-    std::string s = "model = {\n\tcost = " + Num(1 + b % 3) + "\n\tbuildtime = " + Num(40 + 5 * (b % 4)) +
+    // The engineers take longer to build than an infantry division, so a division with them waits for them.
+    const int days = b == 13 ? 100 : 40 + 5 * (b % 4);
+    std::string s = "model = {\n\tcost = " + Num(1 + b % 3) + "\n\tbuildtime = " + Num(days) +
                     "\n\tmanpower = " + Num(kind == 0 ? 1 : 0) + "\n";
     const bool motor = b == 2 || b == 4 || b == 6 || b == 7 || b == 8 || b == 9 || b == 10 || b == 28 || b == 29 ||
                        b == 32 || b == 33;

@@ -58,6 +58,7 @@
 
 bool WritePictures();
 std::vector<std::string> PeaceAndSpySampleRows();
+std::vector<std::string> ProductionSampleRows();
 bool WriteFrontEndFiles();
 bool WriteGameSetupFiles();
 bool WriteEndGameFiles();
@@ -327,6 +328,9 @@ bool ReadDescription(const char* path, World& world)
         if (!take(line))
             return false;
     for (const std::string& line : PeaceAndSpySampleRows())
+        if (!take(line))
+            return false;
+    for (const std::string& line : ProductionSampleRows())
         if (!take(line))
             return false;
     const int32_t kCell = world.cell;

@@ -1005,13 +1005,13 @@ void CProductionWindow::HandleOrderPanel(CKVEvent* event, int32_t& r)
         }
     }
     if (start) {
+        // The panel decides the order before the queue panel replaces it.
+        const bool buildings = building_panel && !unit_panel;
         ShowQueuePanel();
-        if (unit_panel || !building_panel)
-            OrderUnits();
-        else
+        if (buildings)
             OrderBuildings();
-        unit_panel = 0;
-        building_panel = 0;
+        else
+            OrderUnits();
         return;
     }
     PwEnableIf(count_minus, count > 1);

@@ -241,8 +241,15 @@ TEST_F(ConvoyWindowsTest, ThePortChoiceOrdersAConvoyAndItsEditWindowWaitsForIt)
         GameSettings->SetWord(kUserConfigSupplyConvoysOffset, 0);
     CConvoysWindow* window = Open(human);
     ASSERT_NE(window, nullptr);
+    // The sample's one land apart from home already has its supply convoy: no second one by the button.
+    EXPECT_TRUE(window->create_supply_button->disabled);
+    Click(window->create_supply_button);
+    EXPECT_EQ(window->endpoint_dialog, nullptr);
     window->endpoint_dialog = new CConvoyEndpointDialog(0);
     CConvoyEndpointDialog* dialog = window->endpoint_dialog;
+    MoveMouseTo(10, 740);
+    Turns(1);
+    ExpectWindowFrame("windows-production-convoy-ports.png");
     ASSERT_GT(dialog->port_list.GetCount(), 0) << "the home land has ports";
     for (auto* n = dialog->port_list.head; n; n = n->next) {
         const CProvince* p = GetProvince(static_cast<CPortRow*>(n->value)->port);

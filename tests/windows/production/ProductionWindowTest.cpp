@@ -183,6 +183,12 @@ TEST_F(ProductionWindowTest, TheButtonOpensPage15WithTheUnfinishedItemsInQueueOr
     EXPECT_EQ(static_cast<CDepotRow*>(page->depot_list->head->value)->province_id,
               uint32_t(human->GetEffectiveCapitalId()))
         << "the capital heads the depots";
+    // The sample's goods lie in an own province (3) and in one of the puppet U01's (7).
+    std::vector<uint32_t> depots;
+    for (auto* n = page->depot_list->head; n; n = n->next)
+        depots.push_back(static_cast<CDepotRow*>(n->value)->province_id);
+    EXPECT_EQ(depots, (std::vector<uint32_t>{uint32_t(human->GetEffectiveCapitalId()), 3u, 7u}))
+        << "the capital, then own provinces, then the puppets'";
     ExpectWindowFrame("windows-production-queue.png");
 
     // The refill rules: a finished item leaves at the next event, a new one comes, a reorder of
@@ -251,6 +257,7 @@ TEST_F(ProductionWindowTest, TheUnitPanelComposesADivisionWithItsBrigade)
     const float brigades = human->GetBrigadeProductionCost(b0, m0) * float(t0) +
                            human->GetBrigadeProductionCost(b1, m1) * float(t1);
     const int32_t tmax = std::max(t0, t1);
+    EXPECT_LT(td, tmax) << "the sample's engineers take longer than the division: " << t0 << ", " << t1;
     EXPECT_EQ(page->days, std::max(td, tmax));
     if (td < tmax)
         EXPECT_FLOAT_EQ(page->daily_ic, (dic * float(td) + brigades) / float(tmax));
@@ -275,6 +282,79 @@ TEST_F(ProductionWindowTest, TheUnitPanelComposesADivisionWithItsBrigade)
     EXPECT_NE(order.U8(34), 0) << "a single division is named";
     EXPECT_FLOAT_EQ(order.F32(110), page->daily_ic);
     EXPECT_EQ(order.U32(118), 0u) << "a division";
+}
+
+TEST_F(ProductionWindowTest, BrigadeAndTransportOrdersEachGetTheirRow)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const size_t before = UnfinishedIds(*human).size();
+    // A lone brigade from the brigades plate, its first model.
+    ASSERT_FALSE(page->medium_plates[0]->disabled) << "U00 may build brigades";
+    ClickButton(page->medium_plates[0]);
+    Turns(1);
+    ASSERT_TRUE(page->unit_panel);
+    ClickButton(page->start_button);
+    Turns(2);
+    // Two runs of transports from their plate.
+    ASSERT_FALSE(page->small_plates[4]->disabled) << "U00 may build transports";
+    ClickButton(page->small_plates[4]);
+    Turns(1);
+    ClickButton(page->runs_plus);
+    ClickButton(page->start_button);
+    MoveMouseTo(10, 740);
+    Turns(2);
+    ASSERT_TRUE(page->queue_panel);
+    ASSERT_EQ(UnfinishedIds(*human).size(), before + 3) << "one brigade and two runs of transports";
+    EXPECT_EQ(RowIds(*page), UnfinishedIds(*human)) << "each order has its row, in queue order";
+    int32_t brigades = 0, convoys = 0;
+    for (auto* n = page->queue_list->head; n; n = n->next) {
+        const CDevelopment* item = static_cast<CDevelopmentRow*>(n->value)->GetItem();
+        ASSERT_NE(item, nullptr);
+        brigades += item->IsBrigadeOrder() ? 1 : 0;
+        convoys += item->IsConvoyOrder() ? 1 : 0;
+    }
+    EXPECT_EQ(brigades, 1);
+    EXPECT_EQ(convoys, 2);
+    ExpectWindowFrame("windows-production-queue-kinds.png");
+
+    // As a client sends them: the transports plate's order is a convoy order of kind 0.
+    ClickButton(page->small_plates[4]);
+    Turns(1);
+    const std::vector<CHeard> sent = OfType(ProdSentBy([&] { ClickButton(page->start_button); }), 315);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].U32(118), 3u) << "a convoy order";
+    EXPECT_EQ(sent[0].U8(26), 0) << "of transports";
+}
+
+TEST_F(ProductionWindowTest, TheBattlesSampleShowsEachKindOfOrderButNotTheFinishedOne)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    std::vector<CObjectId> rows = RowIds(*page);
+    auto listed = [&](uint32_t id) {
+        return std::find(rows.begin(), rows.end(), CObjectId(4712, id)) != rows.end();
+    };
+    EXPECT_EQ(rows, UnfinishedIds(*human));
+    EXPECT_FALSE(listed(4901)) << "the finished division is never listed";
+    EXPECT_TRUE(listed(4902)) << "the series of three with one done";
+    int32_t divisionsWithBrigade = 0, brigades = 0, convoys = 0;
+    for (auto* n = page->queue_list->head; n; n = n->next) {
+        const CDevelopment* item = static_cast<CDevelopmentRow*>(n->value)->GetItem();
+        ASSERT_NE(item, nullptr);
+        brigades += item->IsBrigadeOrder() ? 1 : 0;
+        convoys += item->IsConvoyOrder() ? 1 : 0;
+        if (const auto* d = dynamic_cast<const CDivisionDevelopment*>(item))
+            divisionsWithBrigade += d->brigade_type != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(brigades, 1);
+    EXPECT_EQ(convoys, 1);
+    EXPECT_EQ(divisionsWithBrigade, 1);
+    ExpectWindowFrame("windows-production-queue-battles.png");
 }
 
 TEST_F(ProductionWindowTest, ABuildTimeOfNoDaysOrdersOneDay)
@@ -502,6 +582,17 @@ TEST_F(ProductionWindowTest, TheDayEventSendsAMovedBudgetAndAnotherPlayersOrders
     // A moved slider waits for the day event; other events send nothing.
     ClickButton(page->sliders[1]->right_end);
     EXPECT_TRUE(page->budget_changed);
+    // A right click locks the reinforcement knob; a step of supplies then leaves it where it stood.
+    const CSliderKnob* knob = page->sliders[3]->knob;
+    const float reinforcement = page->sliders[3]->value;
+    const int32_t kx = knob->x + knob->GetWidth() / 2, ky = knob->y + knob->GetHeight() / 2;
+    PlayInput("0 move " + std::to_string(kx) + " " + std::to_string(ky) + "\n1 down right\n2 up right\n", 5);
+    ASSERT_TRUE(page->sliders[3]->knob->IsLocked()) << "a right click locks the knob";
+    ClickButton(page->sliders[2]->right_end);
+    EXPECT_FLOAT_EQ(page->sliders[3]->value, reinforcement);
+    MoveMouseTo(10, 740);
+    Turns(1);
+    ExpectWindowFrame("windows-production-sliders.png");
     CKVEvent24 tick(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId);
     EXPECT_TRUE(OfType(ProdSentBy([&] { page->HandleEvent(&tick); }), 154).empty());
     CKVEvent24 day(_CKVEVT_TIMER_DAY_, kSystemReceiverId);
