@@ -37,8 +37,8 @@ namespace {
 // its own included, fall by it. The relations with U02 and U07 went with them when they were annexed.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = ALI value = 25 } \n"
                                         "\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 112 trade = yes } \n"
-                                        "\t\trelation = { tag = U02 value = -200 frustration = 3 } \n"
+                                        "\t\trelation = { tag = U01 value = 129 trade = yes } \n"
+                                        "\t\trelation = { tag = U02 value = -120.2500 frustration = 3 } \n"
                                         "\t\trelation = { tag = U03 value = 59.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
@@ -119,8 +119,8 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     const HeadlessSummary a = RunHeadless(year);
     ASSERT_TRUE(a.started);
     EXPECT_EQ(computerAtStart, 5);  // the scenario's four and U07: the rebels and the endless war are of kinds of their own
-    // U00's computer took Memel, U07's only province, in February; U02 holds out against U03 and, from
-    // late August, against U00: the survivors keep the Kings they started with.
+    // U00's computer took Memel, U07's only province, in February; U02 holds out against U03 until
+    // their war ends in November: the survivors keep the Kings they started with.
     std::vector<std::pair<std::string, CObjectId>> survivors;
     for (const auto& entry : kingsAtStart)
         if (entry.first != "U07")
@@ -140,32 +140,28 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 on August's
-    // twelfth day, months after their pact had run out.
+    // U00 makes no new alliance and starts no war: U03 fights U02 alone, to the war's end on
+    // November's eleventh day.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
-    EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
-                         "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } "),
+    const size_t onlyWar = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
+    ASSERT_NE(onlyWar, std::string::npos);
+    EXPECT_EQ(saveA.find("\twar = { \n\t\tid = { type = 4712 ", onlyWar + 1), std::string::npos);
+    EXPECT_NE(saveA.find("\t\tenddate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = november \n\t\t\tday = 10 ", onlyWar),
               std::string::npos);
-    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = august \n\t\t\tday = 12 ");
-    ASSERT_NE(u00War, std::string::npos);
-    const size_t u00Sides = saveA.find("\t\tattackers = { id = ", u00War);
-    ASSERT_NE(u00Sides, std::string::npos);
-    const std::string u00Camps = saveA.substr(u00Sides, saveA.find("\n\t} ", u00Sides) - u00Sides);
-    EXPECT_NE(u00Camps.find("defensive = no participant = { U00 U01 } } \n\t\tdefenders = { id = "), std::string::npos)
-        << u00Camps;
-    EXPECT_NE(u00Camps.find("defensive = no participant = { U02 } } "), std::string::npos) << u00Camps;
+    EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
+                         "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } ",
+                         onlyWar),
+              std::string::npos);
     // The pacts with U02 ended in May and November; the economy ministers' review of the
-    // agreements ended the scenario's trade, and U01 made new ones with U00, the last as the year
-    // ended.
+    // agreements ended the scenario's trade, and U01 made a new one with U00 as the year ended.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
     EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = december \n\t\t\tday = 29 \n\t\t\thour = 0 "),
               std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
-    // U03, U00's guarantor, stood at 60, below the target, and stays there; U02's fell to the floor
-    // with U00's war on it; U01 rose with the ministers' dealings and has its trade flag with the new
-    // agreement.
+    // U03, U00's guarantor, stood at 60, below the target, and stays there; U02's fell with U00's
+    // ministers' dealings, U01's rose with them and with the envoys U00 sent by its decision, and it has its trade flag.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // Annexed, U07 left no war behind; U02 is still there.
     EXPECT_NE(saveA.find("\ttag = U02 \n"), std::string::npos);
@@ -182,30 +178,29 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_LT(end, april.find("defenderscore", war));
     EXPECT_LT(april.find("attackerscore", war), sides);
     EXPECT_LT(sides, april.find("\t\tdefenders = { id = ", war));
-    EXPECT_NE(april.find("defenderscore = { U03 = { U02 = 7 } } \n\t\tattackerscore = { U02 = { U03 = 24 } } "),
+    EXPECT_NE(april.find("defenderscore = { U03 = { U02 = 10 } } \n\t\tattackerscore = { U02 = { U03 = 27 } } "),
               std::string::npos);
     EXPECT_NE(april.find("defensive = no participant = { U03 } } \n"), std::string::npos);
     // U00's two orders delivered: the division, under a name from its list and at its type's
     // strength cap of 90, was placed by the computer into one of U00's armies; the year ends with it
-    // heading the Reserve Army in Bavaria, while the 4th Infantry Division, which names its country,
-    // leads the Albanian Garrison, back in Hannover-Magdeburg, its port home; the factory stands in
-    // Brandenburg.
-    const size_t division = saveA.find("\t\t\tname = \"Grossdeutschland\" \n"
+    // heading the Danish Army, under a U01 colonel, in Bavaria and naming its country, while the 4th
+    // Infantry Division leads the Albanian Garrison, back in Hannover-Magdeburg, its port home; the
+    // factory stands in Brandenburg.
+    const size_t division = saveA.find("\t\t\tname = \"Grossdeutschland\" \n\t\t\tcountry = U00 \n"
                                        "\t\t\tflag = 34864 \n\t\t\tmod = { 0 0 0 0 0 1 0 0 0 } \n"
                                        "\t\t\tall = { 30 90 ");
     ASSERT_NE(division, std::string::npos);
     const size_t army = saveA.rfind("\tlandunit = { \n", division);
     ASSERT_NE(army, std::string::npos);
-    EXPECT_EQ(saveA.find("\t\tname = \"Reserve Army\" \n", army), saveA.find("\t\tname = ", army));
+    EXPECT_EQ(saveA.find("\t\tname = \"Danish Army\" \n", army), saveA.find("\t\tname = ", army));
     const size_t bavaria = saveA.find("\t\tlocation = 1 \n", army);
     EXPECT_NE(bavaria, std::string::npos);
     EXPECT_EQ(bavaria, saveA.find("\t\tlocation = ", army));
-    // A general now leads it: its first division follows his block.
     EXPECT_EQ(saveA.find("\t\t\tname = ", saveA.find("\t\tdivision = { \n", army)), division) << "the army's first division";
     const size_t garrison = saveA.find("\t\tname = \"Albanian Garrison\" \n\t\tlocation = 3 \n");
     ASSERT_NE(garrison, std::string::npos);
     EXPECT_EQ(saveA.find("\t\t\tname = ", garrison),
-              saveA.find("\t\t\tname = \"4th Infantry Division\" \n\t\t\tcountry = U00 \n", garrison));
+              saveA.find("\t\t\tname = \"4th Infantry Division\" \n\t\t\tflag = ", garrison));
     EXPECT_EQ(saveA.rfind("\n\ttag = ", division), saveA.rfind("\n\ttag = U00 \n", division));
     const size_t brandenburg = saveA.find("province = { \n\tid = 2 \n");
     ASSERT_NE(brandenburg, std::string::npos);
@@ -369,7 +364,7 @@ bool SameButWholeReals(const std::string& a, const std::string& b)
 }
 
 // The sample's year under seed 1 ends with a leader handed between the allies' units, under seed
-// 4 (the computer's war) with an army marching to its port for the transport minister: each year's
+// 4 (the computer's war) with the Danish Headquarters marching out of Memel into East Prussia: each year's
 // save, loaded and saved, keeps every line (the march, its mission and every leader list), and the
 // second load gives the first one's text back.
 TEST_F(HeadlessRunTest, AYearsSaveLoadedTwiceKeepsEveryLine)
@@ -385,7 +380,7 @@ TEST_F(HeadlessRunTest, AYearsSaveLoadedTwiceKeepsEveryLine)
         const std::vector<std::string> y1 = Lines(qvtest::ReadFile("scenarios/y1.kvg"));
         const std::vector<std::string> y2 = Lines(qvtest::ReadFile("scenarios/y2.kvg"));
         if (seed == 4) {  // the march the save holds
-            EXPECT_NE(std::find(y0.begin(), y0.end(), "\t\tmission = { task = 1 location = 3 } "), y0.end());
+            EXPECT_NE(std::find(y0.begin(), y0.end(), "\t\tmission = { task = 1 location = 6 } "), y0.end());
         }
         ASSERT_EQ(y0.size(), y1.size());
         for (size_t i = 0; i < y0.size(); ++i) {
@@ -507,13 +502,12 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
-    // U00's computer annexed Memel and keeps all its land; U02 holds its mountains against U03 and
-    // U00 and keeps U03's Croatia, while U03, its troops led by U00's player, holds Bosnia and Bulgaria.
+    // U00's computer annexed Memel and keeps all its land; U02 takes U03's Croatia and Bosnia but loses
+    // its Bohemian mountains to U03, whose troops are led by U00's player and hold Bulgaria.
     EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 22 } \n"),
               std::string::npos);
-    // Bohemia changes hands in the year and is U02's again at its end.
-    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 9 11 8 } \n"), std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 13 10 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 9 11 10 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 13 8 } \n"), std::string::npos);
     EXPECT_EQ(one.find("\ttag = U07 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
     // pass and the review gave his post to the replacement.
