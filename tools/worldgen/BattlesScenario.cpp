@@ -16,6 +16,8 @@ std::string SeaBattleSampleCombats();
 std::string DeploySampleCountries();
 std::string LedgerSampleGlobalData();
 std::string LedgerSampleWorld();
+std::string LedgerForcesSampleGlobalData();
+std::string LedgerForcesSampleCountries();
 
 bool WriteBattlesScenario()
 {
@@ -28,13 +30,14 @@ bool WriteBattlesScenario()
     text += "\tselectable = { U00 U02 U01 U03 }\n"
             "\tU00 = { songs = \"sample_u00.txt\" }\n\tU02 = { }\n\tU01 = { bottom = yes }\n\tU03 = { bottom = yes }\n}\n";
     text += "globaldata = {\n" + dates + "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n" + war +
-            ForcePoolSampleSunkShips() + LedgerSampleGlobalData() + "}\n";
+            ForcePoolSampleSunkShips() + LedgerSampleGlobalData() + LedgerForcesSampleGlobalData() + "}\n";
     text += "include = \"scenarios\\world.inc\"\n";
     text += ForcePoolSampleCountries();
     text += UpgradePathSampleCountries();
     text += SeaBattleSampleCountries();
     text += DeploySampleCountries();
     text += LedgerSampleWorld();
+    text += LedgerForcesSampleCountries();
     text += battles;
     text += SeaBattleSampleCombats();
     return bmpwriter::Save("scenarios/sample_battles.kvg", std::vector<uint8_t>(text.begin(), text.end()));
