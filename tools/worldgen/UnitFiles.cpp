@@ -2,6 +2,7 @@
 #include "UnitFiles.h"
 
 #include <cctype>
+#include <iterator>
 #include <string>
 
 std::string UnitPageUiPriority(const std::string& type);
@@ -40,6 +41,13 @@ const char* const kBrigades[] = {
     "naval_fire_controll_l", "naval_improved_hull_l", "naval_torpedoes_l",     "cavalry_brigade",
     "sp_anti_air",           "medium_armor",          "floatplane",            "light_cag",
     "amph_armor",            "glider_armor",          "glider_artillery",      "super_heavy_artillery"};
+
+// The brigades' short names, for the narrow cells that name a division's brigade ("Art - 1").
+const char* const kBrigadeShort[] = {
+    "",       "Art",    "SP Art", "Rkt Art", "SP Rkt", "AT",     "TD",     "L Arm",  "H Arm",  "SH Arm", "AC",    "AA",
+    "Pol",    "Eng",    "CAG",    "Esc",     "ASW",    "AA S",   "Rdr S",  "FC S",   "Hull S", "Torp S", "AA L",  "Rdr L",
+    "FC L",   "Hull L", "Torp L", "Cav",     "SP AA",  "M Arm",  "Float",  "L CAG",  "Amph",   "Gl Arm", "Gl Art", "SH Art"};
+static_assert(std::size(kBrigadeShort) == std::size(kBrigades));
 
 // The military value of each type, what a country's strength counts (and so its war confidence).
 const char* const kValues[] = {
@@ -497,7 +505,12 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
             brigades += "\tcag = yes\n";
         if (b == 15)
             brigades += "\tescort = yes\n";
-        brigades += "\tname = \"BRIG_NAME_" + Upper(kBrigades[b]) + "\"\n}\n";
+        brigades += "\tname = \"BRIG_NAME_" + Upper(kBrigades[b]) + "\"\n";
+        if (b != 0) {
+            brigades += "\tshort_name = \"BRIG_SHORT_" + Upper(kBrigades[b]) + "\"\n";
+            texts += TextRow("BRIG_SHORT_" + Upper(kBrigades[b]), kBrigadeShort[b]);
+        }
+        brigades += "}\n";
         texts += TextRow("BRIG_NAME_" + Upper(kBrigades[b]), Title(kBrigades[b])) +
                  TextRow("BRIG_MODEL_" + Num(b) + "_0", Title(kBrigades[b]) + " 1");
     }
