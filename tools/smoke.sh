@@ -22,7 +22,8 @@
 # Statistics button's book, turned forward to the upkeep pages, shows the army's and the infantry's slices; the
 # research page puts a free team into its empty second slot and starts a technology of the infantry
 # tree there, and the project's panel takes the tree's place; the province page shows the capital and a
-# click on its land fort's button queues a fort; a click on the sea shows the sea zone page; the console
+# click on its land fort's button queues a fort; a click on the sea shows the sea zone page; the book's
+# chooser picks the provinces page, whose capital's row shows the capital's page 4; the console
 # offers an event whose window's first button answers it, and the decisions button lists the player's
 # open decisions on their page; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
@@ -713,6 +714,64 @@ cp "$game/seazone.png" "${shot%.png}-sea-zone.png"
 near "\$(pixel "$game/seazone.png" 120 200)" "36 70 120" || { echo "smoke: a sea click at \$seaPoint shows no sea zone page: \$(pixel "$game/seazone.png" 120 200)"; cat "$game/game.log"; kill \$pid; exit 1; }
 seazone="a sea click showed the sea zone page"
 # ---- End of the sea zone page.
+# ---- The ledger's provinces page: the Statistics button shows the book (its ground at (20, 400))
+# at the page last read; the chooser's arrow beside the title opens its list (its face fills the
+# list), which stays open while the mouse is in it; PROVINCES, its third row, shows page 3, whose
+# table spans the book (its dark head band at (60, 133) and (900, 133)) and whose number below is
+# no longer the upkeep page's. Its rows, 20 high from y 164, are by name: the capital's is the one
+# that shows page 4 with the capital's hills (Bavaria, the only hills among U00's provinces) beside
+# the map; after another row's province the book opens at page 3 again. The stage stands before the
+# province page's, which centres the view on the capital too; the Provinces button shows the map.
+closeBoxes
+book="222 206 172"
+head="106 101 82"
+pageNumber() { convert "\$1" -crop 40x20+492+725 +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+listFace() { convert "\$1" -crop 150x70+432+120 +repage -fuzz 1% -fill white -opaque "rgb(213,202,164)" -fill black +opaque white -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0; }
+capitalRow=""
+for k in 0 1 2 3 4 5 6 7; do
+  xdotool mousemove --window "\$window" 935 34 click 1
+  xdotool mousemove --window "\$window" 1000 740
+  shownBook=""
+  for i in \$(seq 1 10); do
+    sleep 0.5
+    import -window "\$window" "$game/ledger.png" 2>/dev/null || true
+    if near "\$(pixel "$game/ledger.png" 20 400)" "\$book"; then shownBook=yes; break; fi
+  done
+  [ -n "\$shownBook" ] || { echo "smoke: the Statistics button showed no book: \$(pixel "$game/ledger.png" 20 400)"; cat "$game/game.log"; kill \$pid; exit 1; }
+  [ \$k -eq 0 ] && upkeepPage=\$(pageNumber "$game/ledger.png")
+  xdotool mousemove --window "\$window" 596 101 click 1
+  xdotool mousemove --window "\$window" 470 101
+  sleep 0.7
+  import -window "\$window" "$game/chooser.png" 2>/dev/null || true
+  face=\$(listFace "$game/chooser.png")
+  [ "\$face" -gt 6000 ] || { echo "smoke: the ledger's chooser opened no list of pages (\$face face pixels)"; cp "$game/chooser.png" "${shot%.png}-ledger-chooser.png"; kill \$pid; exit 1; }
+  [ \$k -eq 0 ] && cp "$game/chooser.png" "${shot%.png}-ledger-chooser.png"
+  xdotool mousemove --window "\$window" 470 150 click 1
+  sleep 0.3
+  xdotool mousemove --window "\$window" 1000 740
+  sleep 0.7
+  import -window "\$window" "$game/provinces.png" 2>/dev/null || true
+  if ! near "\$(pixel "$game/provinces.png" 60 133)" "\$head" || ! near "\$(pixel "$game/provinces.png" 900 133)" "\$head" ||
+     [ "\$(pageNumber "$game/provinces.png")" = "\$upkeepPage" ]; then
+    echo "smoke: PROVINCES in the chooser did not show page 3 (\$(pixel "$game/provinces.png" 60 133), \$(pixel "$game/provinces.png" 900 133))"
+    cp "$game/provinces.png" "${shot%.png}-ledger-provinces.png"; kill \$pid; exit 1
+  fi
+  [ \$k -eq 0 ] && cp "$game/provinces.png" "${shot%.png}-ledger-provinces.png"
+  xdotool mousemove --window "\$window" 100 \$((164 + 20 * k)) click 1
+  xdotool mousemove --window "\$window" 1000 660
+  sleep 1
+  import -window "\$window" "$game/ledger-province.png" 2>/dev/null || true
+  if near "\$(pixel "$game/ledger-province.png" 120 150)" "110 150 70" && ! near "\$(pixel "$game/ledger-province.png" 600 400)" "\$book"; then
+    capitalRow=\$((k + 1)); break
+  fi
+done
+cp "$game/ledger-province.png" "${shot%.png}-ledger-capital.png"
+[ -n "\$capitalRow" ] || { echo "smoke: no row of the ledger's provinces page showed page 4 with the capital's hills: \$(pixel "$game/ledger-province.png" 120 150)"; cat "$game/game.log"; kill \$pid; exit 1; }
+ledgerPages="the ledger's chooser showed the provinces page, whose row \$capitalRow showed the capital on page 4"
+xdotool mousemove --window "\$window" 90 34 click 1
+xdotool mousemove --window "\$window" 1000 660
+sleep 0.5
+# ---- End of the ledger's provinces page.
 # ---- The province page: the boxes that came meanwhile closed (the spy's report among them, in the
 # middle of the map), the Provinces button's page leaves the map beside it; the goto box ("?", the
 # capital's number 1, Enter) centres the view on the capital, and a click there, where the Reserve
@@ -1009,6 +1068,6 @@ done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
 echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), \$battles, the close ended it with code \$code"
 echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$seazone, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$forts, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$renamed, \$war, \$ledgerPages, \$forts, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
 timeout 670 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"
