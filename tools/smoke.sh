@@ -458,9 +458,10 @@ for line in sys.stdin:
 sys.exit(1)'
 }
 # Message boxes over the page (the declaration's own among them) are closed by their OK buttons, in
-# the left part of each box: the first of the buttons' face found, top down.
+# the left part of each box: the first of the buttons' face found, top down and then from the left
+# (a box of two buttons has its OK near x 470, a box of one near x 510).
 okOnPage() {
-  convert "\$1" -crop 70x300+390+130 +repage -depth 8 txt:- 2>/dev/null | python3 -c 'import sys, re
+  convert "\$1" -crop 200x300+390+130 +repage -depth 8 txt:- 2>/dev/null | python3 -c 'import sys, re
 for line in sys.stdin:
     m = re.match(r"(\d+),(\d+): \((\d+),(\d+),(\d+)", line)
     if m and (int(m.group(3)), int(m.group(4)), int(m.group(5))) == (197, 181, 139):

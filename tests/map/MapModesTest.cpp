@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "country/CountryFixture.h"
+#include "country/CountryTable.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
@@ -51,6 +52,7 @@ protected:
     void TearDown() override
     {
         HumanCountry = nullptr;
+        CountryControllerKind[1] = kControllerComputer;
         FogOfWar = true;
         MapSelectedProvince = 0;
         CurrentMapMode = 0;

@@ -139,9 +139,10 @@ bool WriteBattlePagePictures()
 std::vector<std::pair<const char*, const char*>> BattlePageTextRows()
 {
     return {
-        {"CIWFILTER_LAND", "Land battles first"},
-        {"CIWFILTER_AIR", "Air battles first"},
-        {"CIWFILTER_NAVAL", "Naval battles first"},
+        // The air and naval words also head the ledger's air and naval base columns, 40 pixels wide.
+        {"CIWFILTER_LAND", "Land"},
+        {"CIWFILTER_AIR", "Air"},
+        {"CIWFILTER_NAVAL", "Naval"},
         {"CIWFILTER_BOMBARDMENT", "Bombardments first"},
         {"HEAD_LAN", "Battle"},
         {"BATTLE_ORIGIN", "Attacks from %s"},

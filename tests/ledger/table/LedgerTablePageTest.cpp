@@ -198,7 +198,8 @@ TEST(LedgerTablePageTest, TotalsFollowTheFirstRowsCellKinds)
     ASSERT_EQ(page.totalRow->cells.Count(), 2);
     EXPECT_STREQ(page.totalRow->cells.Get(0)->text, "%0007.0");
     EXPECT_STREQ(page.totalRow->cells.Get(1)->text, "%000");
-    EXPECT_EQ(page.totalRow->key.id, 0u);
+    const uint32_t totalKey = page.totalRow->key.id;  // copied: the key is packed
+    EXPECT_EQ(totalKey, 0u);
 }
 
 TEST(LedgerTablePageTest, PageKeysLeaveAShortListAsItIs)
