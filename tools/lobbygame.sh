@@ -72,7 +72,9 @@ done
   click 820 130 130; echo "900 shot plate.png"
   # Her own nation (the first shield) well after Bert took his (the runs' frames drift apart), Start;
   # the map, and the save.
-  echo "1100 shot chosen.png"; click 1110 300 95; click 1130 944 718; echo "1900 shot map.png"; echo "1900 save lobby"
+  # The save waits well past the start: the host's computer countries place their leaders as the game
+  # starts, and a slow machine's client receives those orders some hundred frames later.
+  echo "1100 shot chosen.png"; click 1110 300 95; click 1130 944 718; echo "2600 shot map.png"; echo "2600 save lobby"
 } >>"$work/Anna/input.txt"
 # Bert: the game's row, Join, a wrong password (the page says so and stays; its box's OK), then the
 # right one.
@@ -80,14 +82,14 @@ done
   echo "540 shot refused.png"; click 600 483 183; click 620 900 652; typed 640 secret; echo "650 key 13"
   echo "760 shot setup.png"; echo "900 shot plate.png"
   # The fourth shield (Dunmere), which the host takes; the map, and the save.
-  click 920 884 95; echo "990 shot chosen.png"; echo "1900 shot map.png"; echo "1900 save lobby"
+  click 920 884 95; echo "990 shot chosen.png"; echo "2600 shot map.png"; echo "2600 save lobby"
 } >>"$work/Bert/input.txt"
 # Cleo: the game listed, and gone once it was launched.
 { echo "460 shot games.png"; echo "1600 shot launched.png"; } >>"$work/Cleo/input.txt"
 
 pids=()
 for who in Anna Bert Cleo; do
-  (cd "$work/$who" && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=1920 \
+  (cd "$work/$who" && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=2620 \
     QV_MESSAGEBOX_ANSWERS=ignore timeout 600 "$game" WINDOWED >run.log 2>&1) &
   pids+=($!)
   sleep 0.3
