@@ -718,8 +718,8 @@ seazone="a sea click showed the sea zone page"
 # ---- The ledger's provinces page: the Statistics button shows the book (its ground at (20, 400))
 # at the page last read; the chooser's arrow beside the title opens its list (its face fills the
 # list), which stays open while the mouse is in it; PROVINCES, its third row, shows page 3, whose
-# table spans the book (its dark head band at (60, 133) and (900, 133)) and whose number below is
-# no longer the upkeep page's. Its rows, 20 high from y 164, are by name: the capital's is the one
+# table is wider than page 1's (its dark head band at (200, 133) and (850, 133)) and whose number
+# below is no longer the upkeep page's. Its rows, 20 high from y 164, are by name: the capital's is the one
 # that shows page 4 with the capital's hills (Bavaria, the only hills among U00's provinces) beside
 # the map; after another row's province the book opens at page 3 again. The stage stands before the
 # province page's, which centres the view on the capital too; the Provinces button shows the map.
@@ -752,13 +752,13 @@ for k in 0 1 2 3 4 5 6 7; do
   xdotool mousemove --window "\$window" 1000 740
   sleep 0.7
   import -window "\$window" "$game/provinces.png" 2>/dev/null || true
-  if ! near "\$(pixel "$game/provinces.png" 60 133)" "\$head" || ! near "\$(pixel "$game/provinces.png" 900 133)" "\$head" ||
+  if ! near "\$(pixel "$game/provinces.png" 200 133)" "\$head" || ! near "\$(pixel "$game/provinces.png" 850 133)" "\$head" ||
      [ "\$(pageNumber "$game/provinces.png")" = "\$upkeepPage" ]; then
-    echo "smoke: PROVINCES in the chooser did not show page 3 (\$(pixel "$game/provinces.png" 60 133), \$(pixel "$game/provinces.png" 900 133))"
+    echo "smoke: PROVINCES in the chooser did not show page 3 (\$(pixel "$game/provinces.png" 200 133), \$(pixel "$game/provinces.png" 850 133))"
     cp "$game/provinces.png" "${shot%.png}-ledger-provinces.png"; kill \$pid; exit 1
   fi
   [ \$k -eq 0 ] && cp "$game/provinces.png" "${shot%.png}-ledger-provinces.png"
-  xdotool mousemove --window "\$window" 100 \$((164 + 20 * k)) click 1
+  xdotool mousemove --window "\$window" 160 \$((164 + 20 * k)) click 1
   xdotool mousemove --window "\$window" 1000 660
   sleep 1
   import -window "\$window" "$game/ledger-province.png" 2>/dev/null || true
@@ -1025,7 +1025,15 @@ for i in \$(seq 1 40); do
   for rowy in 156 208 260 312; do
     if near "\$(pixel "$game/battles.png" 148 \$rowy)" "189 162 123"; then listed=\$rowy; break; fi
   done
-  [ -n "\$listed" ] && break
+  [ -n "\$listed" ] || continue
+  # Paused, so the battle cannot end before its row is clicked; a row gone meanwhile runs the clock on
+  # (the combat button, pressed again, would close the list).
+  pauseButton
+  sleep 0.5
+  import -window "\$window" "$game/battles.png" 2>/dev/null || true
+  near "\$(pixel "$game/battles.png" 148 \$listed)" "189 162 123" && break
+  listed=""
+  pauseButton
 done
 [ -n "\$listed" ] || { echo "smoke: the combat list shows no land battle: \$(pixel "$game/battles.png" 148 156)"; cp "$game/battles.png" "${shot%.png}-combat-list.png"; kill \$pid; exit 1; }
 cp "$game/battles.png" "${shot%.png}-combat-list.png"
