@@ -18,6 +18,7 @@ std::string LedgerSampleGlobalData();
 std::string LedgerSampleWorld();
 std::string LedgerForcesSampleGlobalData();
 std::string LedgerForcesSampleCountries();
+std::string UnitPageSampleLeaders();
 
 bool WriteBattlesScenario()
 {
@@ -38,6 +39,7 @@ bool WriteBattlesScenario()
     text += DeploySampleCountries();
     text += LedgerSampleWorld();
     text += LedgerForcesSampleCountries();
+    text += UnitPageSampleLeaders();
     text += battles;
     text += SeaBattleSampleCombats();
     return bmpwriter::Save("scenarios/sample_battles.kvg", std::vector<uint8_t>(text.begin(), text.end()));

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include <strings.h>
+
 #include "combat/Combat.h"
 #include "combat/CombatEvents.h"
 #include "core/BinaryFile.h"
@@ -22,6 +24,8 @@
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
+#include "graphics/Sprite.h"
+#include "graphics/Visual.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "ui/Button.h"
@@ -200,6 +204,28 @@ void FormatBattleProgress(double balance, char* out, size_t size)
 
 bool IsBattleShown(const Combat* battle) { return battle && !battle->ended; }
 
+namespace {
+// The controlling country's picture of the division's type and model; null without one.
+const char* PlateModelPicture(const CDivision& d)
+{
+    if (d.IsStandAloneBrigade() || d.type < 0 || d.type >= kUnitTypeSlots || d.type >= DivisionTypeCount)
+        return nullptr;
+    const CCountry* controller = d.GetController();
+    if (!controller)
+        return nullptr;
+    const int64_t entry = int64_t(DivisionFirstModels[d.type]) + int64_t(d.model);
+    if (d.model < 0 || d.model >= DivisionModelCounts[d.type] || entry < 0 ||
+        entry >= int64_t(controller->model_pictures.size()))
+        return nullptr;
+    const CSprite* picture = controller->model_pictures[size_t(entry)];
+    // A file that could not be read leaves an empty image or the dummy picture: no picture.
+    if (!picture || !picture->image || picture->image->width <= 0 ||
+        strcasecmp(picture->GetImageName(), "gfx\\dummy.bmp") == 0)
+        return nullptr;
+    return picture->GetImageName();
+}
+}  // namespace
+
 // --- The division plate ---
 
 CUnitPlate::CUnitPlate(CDivision* division)
@@ -241,6 +267,8 @@ CUnitPlate::CUnitPlate(CDivision* division)
         for (int32_t i = 0; i < 5; ++i)
             if (division->brigade_types[i] >= 0 && division->brigade_types[i] < brigades_[i]->frame_count)
                 brigades_[i]->SetFrame(division->brigade_types[i]);
+        if (const char* model = PlateModelPicture(*division))
+            picture_->SetImageByName(model);
     }
     star_ = new CVisual(star.c_str());
 }
@@ -272,6 +300,10 @@ int32_t CUnitPlate::Draw(int32_t argument)
     plate_->Draw(argument);
     const bool lone = d->IsStandAloneBrigade();
     if (!lone) {
+        // A model change shows at once.
+        const char* model = PlateModelPicture(*d);
+        if (model && std::strcmp(model, picture_->GetImageName()) != 0)
+            picture_->SetImageByName(model);
         picture_->SetPosition(x + 2, y + 2);
         picture_->Draw(argument);
     }
@@ -474,6 +506,11 @@ const char* CUnitPlate::GetTooltipText2(int32_t px, int32_t py)
         return nullptr;
     if (PlateHit(oil_, px, py))
         return TextDB.GetText("OIL_USE_EXPLAIN");
+    for (int32_t i = 0; i < std::clamp(d->brigade_count, 0, 5); ++i)
+        if (PlateHit(brigades_[i], px, py))
+            return GetBrigadeTypeDesc(d->brigade_types[i]);
+    if (PlateHit(picture_, px, py))
+        return d->IsStandAloneBrigade() ? GetBrigadeTypeDesc(d->brigade_types[0]) : GetDivisionTypeDesc(d->type);
     if (PlateHit(str_bar_, px, py))
         return TextDB.GetText("UIW_STRENGTH_DESC");
     if (PlateHit(org_bar_, px, py))

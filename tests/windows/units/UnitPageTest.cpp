@@ -714,6 +714,81 @@ TEST_F(UnitPageTest, AUnitWithoutACommanderShowsItsBuiltInLeaderOnTheLeaderPage)
     }
 }
 
+TEST_F(UnitPageTest, TheBattlesSamplesFreeGeneralsOfEveryRankReplaceACommander)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    // The Mountain Corps stands in no battle; its commander is its built-in leader.
+    auto* corps = dynamic_cast<CUnit*>(FindDynamicObject(CObjectId{4712, 1920}));
+    ASSERT_NE(corps, nullptr);
+    ASSERT_EQ(corps->GetOwner(), human);
+    ASSERT_TRUE(corps->combats.IsEmpty());
+    const char* const names[4] = {"U00 Arden", "U00 Brask", "U00 Corvin", "U00 Dorn"};
+    std::vector<CLeader*> generals;
+    for (int32_t rank = 0; rank < 4; ++rank) {
+        CLeader* g = FindLeaderById(CObjectId(kKindLeader, uint32_t(5004 + rank)));
+        ASSERT_NE(g, nullptr) << names[rank];
+        EXPECT_EQ(g->name, names[rank]);
+        EXPECT_EQ(g->rank, rank) << g->name;
+        EXPECT_EQ(g->category, 0) << g->name;
+        EXPECT_NE(g->traits, 0u) << g->name;
+        EXPECT_EQ(g->unit, nullptr) << g->name;
+        EXPECT_EQ(g->GetCountry(), human) << g->name;
+        EXPECT_TRUE(human->leaders.Contains(g)) << g->name;
+        generals.push_back(g);
+    }
+    EXPECT_NE(generals[0]->traits & (1u << 9), 0u) << "Arden is of the old guard";
+    EXPECT_EQ(generals[2]->traits, 1u << 5) << "Corvin is an engineer";
+
+    human->DeselectAll();
+    human->SelectUnit(corps);
+    human->ShowSidebarWindow(8);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    auto* leaders = dynamic_cast<CLeaderWindow*>(ShownPage(human));
+    ASSERT_NE(leaders, nullptr);
+    ASSERT_EQ(leaders->GetReferenceLeader(), &corps->defaultLeader);
+    // By rank: the four generals among the listed, rank 0 first, in the rows' order.
+    auto listed = [&] {
+        std::vector<CLeader*> out;
+        for (auto* n = leaders->list->head; n; n = n->next)
+            if (auto* row = dynamic_cast<CLeaderRow*>(n->value))
+                out.push_back(row->GetLeader());
+        return out;
+    };
+    std::vector<CLeader*> rows = listed();
+    for (CLeader* g : generals)
+        EXPECT_NE(std::find(rows.begin(), rows.end(), g), rows.end()) << g->name << " is offered";
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(rows[i - 1]->rank, rows[i]->rank) << "rank " << i;
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), generals[0]) << "the one general of rank 0 heads the list";
+    ExpectWindowFrame("windows-leader-page-replacements.png");
+
+    // The rank 0 toggle up: Arden leaves the list, the others stay.
+    ClickButton(leaders->rank_toggles[0]);
+    MoveMouseTo(600, 701);
+    rows = listed();
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), generals[0]), rows.end());
+    for (int32_t rank = 1; rank < 4; ++rank)
+        EXPECT_NE(std::find(rows.begin(), rows.end(), generals[size_t(rank)]), rows.end()) << rank;
+    // Off the first click's point, which would make a double click.
+    const CButton* rank0 = leaders->rank_toggles[0];
+    ClickAt(rank0->x + 3, rank0->y + 3, true);
+    MoveMouseTo(600, 702);
+    ASSERT_EQ(listed().front(), generals[0]);
+
+    // Arden's portrait gives him the corps; the page goes back to the corps.
+    auto* first = dynamic_cast<CLeaderRow*>(leaders->list->head->value);
+    ASSERT_NE(first, nullptr);
+    ClickButton(first->portrait);
+    MoveMouseTo(600, 703);
+    Turns(1);
+    EXPECT_EQ(corps->leader, generals[0]);
+    EXPECT_EQ(generals[0]->unit, corps);
+    EXPECT_EQ(human->sidebar_page, 5u) << "the unit's page again";
+}
+
 }  // namespace
 
 TEST_F(UnitPageTest, SupplyLineArrivalFleetScreeningAndThePlatesEquipment)
