@@ -63,6 +63,9 @@ void PlateOff(CVisual* v)
 
 bool PlateHit(CVisual* v, int32_t px, int32_t py) { return v && v->HitTestPixel(px, py); }
 
+// A type's text the unit files may leave out reads as nothing.
+const char* PlateOr(const char* text) { return text ? text : ""; }
+
 bool PlateAlternativeDefenceLabels() { return GameConstants.combat.value[262] == 1.0f; }
 
 bool PlateDetailsShown()
@@ -214,7 +217,7 @@ const char* PlateModelPicture(const CDivision& d)
     if (!controller)
         return nullptr;
     const int64_t entry = int64_t(DivisionFirstModels[d.type]) + int64_t(d.model);
-    if (d.model < 0 || d.model >= DivisionModelCounts[d.type] || entry < 0 ||
+    if (int64_t(d.model) >= DivisionModelCounts[d.type] || entry < 0 ||
         entry >= int64_t(controller->model_pictures.size()))
         return nullptr;
     const CSprite* picture = controller->model_pictures[size_t(entry)];
@@ -288,6 +291,8 @@ CDivision* CUnitPlate::GetDivision() const
 }
 
 const char* CUnitPlate::StarImage() const { return star_ ? star_->GetImageName() : ""; }
+
+const char* CUnitPlate::PictureImage() const { return picture_ ? picture_->GetImageName() : ""; }
 
 int32_t CUnitPlate::Draw(int32_t argument)
 {
@@ -427,8 +432,8 @@ const char* CUnitPlate::GetTooltipText1(int32_t px, int32_t py)
         if (PlateHit(brigades_[i], px, py)) {
             const int32_t type = d->brigade_types[i];
             const char* model = controller ? controller->GetBrigadeModelName(uint32_t(type), int16_t(d->brigade_models[i])) : "";
-            std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s\n%s (%s-%d)", GetBrigadeTypeShortDesc(type), model ? model : "",
-                          GetBrigadeTypeShortName(type), d->brigade_models[i] + 1);
+            std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s\n%s (%s-%d)", PlateOr(GetBrigadeTypeShortDesc(type)), model ? model : "",
+                          PlateOr(GetBrigadeTypeShortName(type)), d->brigade_models[i] + 1);
             PlateAppendUpgrade(PlatePlateText, sizeof PlatePlateText, d->brigade_progress[i]);
             return PlatePlateText;
         }
@@ -436,13 +441,13 @@ const char* CUnitPlate::GetTooltipText1(int32_t px, int32_t py)
         if (lone) {
             const int32_t type = d->brigade_types[0];
             const char* model = controller ? controller->GetBrigadeModelName(uint32_t(type), int16_t(d->brigade_models[0])) : "";
-            std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s\n%s (%s-%d)", GetBrigadeTypeShortDesc(type), model ? model : "",
-                          GetBrigadeTypeShortName(type), d->brigade_models[0] + 1);
+            std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s\n%s (%s-%d)", PlateOr(GetBrigadeTypeShortDesc(type)), model ? model : "",
+                          PlateOr(GetBrigadeTypeShortName(type)), d->brigade_models[0] + 1);
             PlateAppendUpgrade(PlatePlateText, sizeof PlatePlateText, d->brigade_progress[0]);
         } else {
             const char* model = controller ? controller->GetDivisionModelName(uint32_t(d->type), int16_t(d->model)) : "";
-            std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s\n%s (%s-%d)", GetDivisionTypeShortDesc(d->type),
-                          model ? model : "", GetDivisionTypeShortName(d->type), int32_t(d->model) + 1);
+            std::snprintf(PlatePlateText, sizeof PlatePlateText, "%s\n%s (%s-%d)", PlateOr(GetDivisionTypeShortDesc(d->type)),
+                          model ? model : "", PlateOr(GetDivisionTypeShortName(d->type)), int32_t(d->model) + 1);
             PlateAppendUpgrade(PlatePlateText, sizeof PlatePlateText, d->upgrade_progress);
             PlateAppendSpeedAndRange(PlatePlateText, sizeof PlatePlateText, *d);
         }

@@ -50,6 +50,8 @@ public:
     const CObjectId& DivisionId() const { return division_id_; }
     /** The star bitmap chosen at construction. */
     const char* StarImage() const;
+    /** The model picture shown, or the placeholder. */
+    const char* PictureImage() const;
 
 private:
     int32_t StatColumn(int32_t px, int32_t py) const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "graphics/Screen.h"
+#include "graphics/Sprite.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
@@ -712,6 +714,75 @@ TEST_F(UnitPageTest, AUnitWithoutACommanderShowsItsBuiltInLeaderOnTheLeaderPage)
         EXPECT_EQ(l->unit, nullptr);
         EXPECT_TRUE(l->CanCommand(unit));
     }
+}
+
+TEST_F(UnitPageTest, APlateShowsItsModelsPictureAndDescribesItsTypeAndBrigades)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    auto* army = dynamic_cast<CUnit*>(FindDynamicObject(CObjectId{4712, 1001}));
+    ASSERT_NE(army, nullptr) << "the 1st Army";
+    human->DeselectAll();
+    human->SelectUnit(army);
+    human->ShowSidebarWindow(5);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    auto* page = dynamic_cast<CUnitInfoWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    auto* plate = dynamic_cast<CUnitPlate*>(page->plates->head->value);
+    ASSERT_NE(plate, nullptr);
+    CDivision* d = plate->GetDivision();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->name, "1st Infantry Division");
+    // The controller's picture of the type and model, the country's own before the plain one.
+    CCountry* controller = d->GetController();
+    ASSERT_NE(controller, nullptr);
+    const size_t entry = size_t(DivisionFirstModels[d->type] + d->model);
+    ASSERT_LT(entry, controller->model_pictures.size());
+    CSprite* model = controller->model_pictures[entry];
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(plate->PictureImage(), model->GetImageName());
+    EXPECT_NE(std::string(plate->PictureImage()).find("MODEL_0_0"), std::string::npos) << plate->PictureImage();
+    // Another picture for the model shows at the next draw.
+    auto* other = new CSprite("gfx\\interface\\icon_details.bmp", nullptr, 1);
+    controller->model_pictures[entry] = other;
+    Turns(1);
+    EXPECT_STREQ(plate->PictureImage(), other->GetImageName());
+    controller->model_pictures[entry] = model;
+    delete other;
+    Turns(1);
+    EXPECT_STREQ(plate->PictureImage(), model->GetImageName());
+
+    // The detail texts: the picture tells the division type, a brigade icon its brigade type. The
+    // sample's unit files give no descriptions: a fixture's stand in while the page is asked.
+    ASSERT_GE(d->brigade_count, 1) << "its artillery";
+    UnitTypeRecord* division = DivisionTypeRecords[d->type];
+    BrigadeTypeRecord* artillery = BrigadeTypeRecords[d->brigade_types[0]];
+    ASSERT_NE(division, nullptr);
+    ASSERT_NE(artillery, nullptr);
+    char* const keptDivision = division->desc;
+    char* const keptBrigade = artillery->desc;
+    division->desc = strdup("The infantry's division.");
+    artillery->desc = strdup("The guns' brigade.");
+    auto firstTextIn = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) -> std::string {
+        for (int32_t py = top; py < bottom; ++py)
+            for (int32_t px = left; px < right; ++px)
+                if (const char* t = plate->GetTooltipText2(px, py))
+                    return t;
+        return "";
+    };
+    EXPECT_EQ(firstTextIn(plate->x + 2, plate->y + 2, plate->x + 50, plate->y + 30), "The infantry's division.");
+    EXPECT_EQ(firstTextIn(plate->x + 205, plate->y + 2, plate->x + 220, plate->y + 18), "The guns' brigade.");
+    std::free(division->desc);
+    std::free(artillery->desc);
+    division->desc = keptDivision;
+    artillery->desc = keptBrigade;
+    // A type without a short description starts the picture's text with an empty line, never "(null)".
+    const char* tip = nullptr;
+    for (int32_t dx = 2; dx < 40 && !tip; ++dx)
+        tip = plate->GetTooltipText1(plate->x + dx, plate->y + 8);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(std::string(tip).find("(null)"), std::string::npos) << tip;
 }
 
 TEST_F(UnitPageTest, TheBattlesSamplesFreeGeneralsOfEveryRankReplaceACommander)
