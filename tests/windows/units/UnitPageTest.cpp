@@ -474,6 +474,15 @@ TEST_F(UnitPageTest, OffensiveNeedsCostPlusAHundredAndTheTooltipNamesTheFirstFau
     if (unit->IsInSupply()) {
         EXPECT_FALSE(page->offensive_button->disabled) << "cost + 100 of each is enough";
     }
+    ASSERT_TRUE(unit->IsInSupply()) << "the sample's first army";
+    // Enough of both: the details name the sample's quarter more supply efficiency, the length
+    // and the two costs.
+    EXPECT_FLOAT_EQ(GameConstants.combat.value[161], 0.25f) << "the sample's offensive bonus";
+    char ready[512];
+    FormatText(ready, sizeof ready, TextDB.GetText("UIW_OFFENSIVE_DELAYED_NEW"), 25.0, GameConstants.combat.integer[162],
+               double(supplyCost), double(oilCost));
+    EXPECT_STREQ(page->OffensiveAnalysis(), ready);
+    EXPECT_NE(std::string(ready).find("25"), std::string::npos) << ready;
     stocks(supplyCost + 99.0f, oilCost + 100.0f);
     EXPECT_TRUE(page->offensive_button->disabled) << "below cost + 100";
     // Both short: the fuel text replaces the supplies text.
