@@ -21,7 +21,9 @@
 #include "engine/KVEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
+#include "graphics/MapSprite.h"
 #include "graphics/Screen.h"
+#include "graphics/Sprite.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "ui/Button.h"
@@ -470,9 +472,14 @@ int32_t CUnitInfoWindow::HandleEvent(CKVEvent* event)
                     std::vector<CUnit*> cargo;
                     for (auto* n = fleet->carriedLand.head; n; n = n->next)
                         cargo.push_back(n->value);
+                    // The troops stand on the fleet's counter, a little right of it and above.
+                    const CSprite* fleetPicture = fleet->mapSprite ? fleet->mapSprite->sprite : nullptr;
                     for (CUnit* carried : cargo)
-                        if (carried && carried->IsLandUnit())
+                        if (carried && carried->IsLandUnit()) {
+                            if (fleetPicture && carried->mapSprite)
+                                carried->mapSprite->SetPosition(fleetPicture->map_x + 16, fleetPicture->map_y - 6);
                             owner->SelectUnit(carried);
+                        }
                     if (at && !PageIsSeaProvince(at)) {
                         auto* block = new uint8_t[20]();
                         WriteLE16(block, _CKVEVT_SET_IN_PROVINCE_);

@@ -28,6 +28,7 @@
 #include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "graphics/MapSprite.h"
 #include "graphics/Screen.h"
 #include "graphics/Sprite.h"
 #include "map/Province.h"
@@ -583,6 +584,11 @@ TEST_F(UnitPageTest, UnloadPutsTroopsAshoreInAPortSelectsThemAtSeaAndIsOffInOpen
         for (auto* n = human->selection.head; n; n = n->next)
             EXPECT_TRUE(fleet->carriedLand.Contains(n->value)) << n->value->GetName();
         EXPECT_TRUE(human->selection.Contains(army));
+        // The troops' counter stands on the fleet's, 16 right and 6 up.
+        ASSERT_NE(fleet->mapSprite, nullptr);
+        ASSERT_NE(army->mapSprite, nullptr);
+        EXPECT_EQ(army->mapSprite->sprite->map_x, fleet->mapSprite->sprite->map_x + 16);
+        EXPECT_EQ(army->mapSprite->sprite->map_y, fleet->mapSprite->sprite->map_y - 6);
     }
     fleet->carriedLand.Remove(army);
     fleet->province = home;
