@@ -332,6 +332,15 @@ TEST_F(BattlePagesTest, TheListTheBattlePageAndItsSoundAndTheSubPage)
     ExpectPixel(30, 118, 206, 190, 140, "the province row's face under the titles");
     human->ShowSidebarWindow(0);
     EXPECT_FALSE(battle->IsSoundRunning()) << "leaving page 2 stops it as on page 3";
+    // No unit selected: the chosen battle, with an empty second title.
+    human->DeselectAll();
+    human->SetSelectedBattle(battle->GetId());
+    human->ShowSidebarWindow(2);
+    ASSERT_EQ(ShownPage(human), sub);
+    EXPECT_EQ(sub->GetBattle(), battle);
+    EXPECT_STREQ(human->page_titles[0], TextDB.GetText("HEAD_LAN"));
+    EXPECT_STREQ(human->page_titles[1], "");
+    human->ShowSidebarWindow(0);
 
     // The battle ends while shown: the next event hands over to page 11.
     human->DeselectAll();
