@@ -32,7 +32,8 @@
 # speed), the save starts again from the single-player list with the army where it
 # was moved, and the saved file equals qvheadless's load and save of it; quit again, the battle
 # sample's land battle is listed by the combat button and its row opens the battle page, whose
-# shields and progress bar stand where the golden has them; the window's close ends it. Every
+# shields and progress bar stand where the golden has them, and the fighting army's battle plate on
+# its unit page opens the battle's page 2 under its title; the window's close ends it. Every
 # wait is bounded.
 # Before the exit, Multiplayer and the connection page's lobby button open the lobby page of a
 # qvlobby (beside the binary) on a free loopback port named in settings.cfg: its channels show.
@@ -984,6 +985,9 @@ else
 fi
 # ---- The battle pages: sample_battles.kvg from the single-player list, the combat button and the
 # first battle's row; page 3's shields and progress bar where the golden has them. ----
+# The slowest speed (Ctrl and minus, seven times), an hour in 7.5 s, for the battles' game that follows.
+for i in 1 2 3 4 5 6 7; do xdotool key --window "\$window" ctrl+KP_Subtract; done
+sleep 0.5
 openMenu
 xdotool mousemove --window "\$window" 512 430 click 1
 sleep 1
@@ -1013,29 +1017,33 @@ for i in \$(seq 1 30); do
 done
 [ -n "\$shown" ] || { echo "smoke: sample_battles did not start"; cat "$game/game.log"; kill \$pid; exit 1; }
 xdotool mousemove --window "\$window" 384 475 click 1
-# The land battle opens in the first hour: the combat button then shows page 11 with its plate.
+# The land battle opens in the first hour and is short. The clock stops at once, before that hour, and
+# then runs in steps of a second (an hour is 7.5 s) and is looked at while stopped: the battle cannot
+# begin and end unseen between two looks, nor end before its row is clicked. The combat button, greyed
+# while no battle is listed, is pressed until page 11 shows (its order buttons), never again: a
+# second press would close the list.
+pauseButton
+listOpen() { near "\$(pixel "\$1" 226 100)" "189 109 90" && near "\$(pixel "\$1" 184 100)" "140 170 214"; }
 listed=""
-for i in \$(seq 1 40); do
-  sleep 0.5
-  xdotool mousemove --window "\$window" 192 71 click 1
+opened=""
+for i in \$(seq 1 60); do
+  [ -n "\$opened" ] || xdotool mousemove --window "\$window" 192 71 click 1
   xdotool mousemove --window "\$window" 600 700
-  sleep 0.3
-  import -window "\$window" "$game/battles.png" 2>/dev/null || true
-  # The list is sorted by place: the land battle's brown plate may stand on any of the first rows.
-  for rowy in 156 208 260 312; do
-    if near "\$(pixel "$game/battles.png" 148 \$rowy)" "189 162 123"; then listed=\$rowy; break; fi
-  done
-  [ -n "\$listed" ] || continue
-  # Paused, so the battle cannot end before its row is clicked; a row gone meanwhile runs the clock on
-  # (the combat button, pressed again, would close the list).
-  pauseButton
   sleep 0.5
   import -window "\$window" "$game/battles.png" 2>/dev/null || true
-  near "\$(pixel "$game/battles.png" 148 \$listed)" "189 162 123" && break
-  listed=""
+  [ -n "\$opened" ] || ! listOpen "$game/battles.png" || opened=yes
+  if [ -n "\$opened" ]; then
+    # The list is sorted by place: the land battle's brown plate may stand on any of the first rows.
+    for rowy in 156 208 260 312; do
+      if near "\$(pixel "$game/battles.png" 148 \$rowy)" "189 162 123"; then listed=\$rowy; break; fi
+    done
+    [ -n "\$listed" ] && break
+  fi
+  pauseButton
+  sleep 1
   pauseButton
 done
-[ -n "\$listed" ] || { echo "smoke: the combat list shows no land battle: \$(pixel "$game/battles.png" 148 156)"; cp "$game/battles.png" "${shot%.png}-combat-list.png"; kill \$pid; exit 1; }
+[ -n "\$listed" ] || { echo "smoke: the combat list shows no land battle (list open: \${opened:-no}): \$(pixel "$game/battles.png" 148 156)"; cp "$game/battles.png" "${shot%.png}-combat-list.png"; kill \$pid; exit 1; }
 cp "$game/battles.png" "${shot%.png}-combat-list.png"
 xdotool mousemove --window "\$window" 108 \$((listed + 12)) click 1
 xdotool mousemove --window "\$window" 600 700
@@ -1048,7 +1056,32 @@ for x in 16 204; do
   ! near "\$(pixel "$game/battle.png" \$x 140)" "\$well" || { echo "smoke: no shield at (\$x, 140)"; kill \$pid; exit 1; }
 done
 near "\$(pixel "$game/battle.png" 70 316)" "206 40 41" || { echo "smoke: page 3's progress bar does not start at (70, 316): \$(pixel "$game/battle.png" 70 316)"; kill \$pid; exit 1; }
-battles="sample_battles showed its land battle on page 11 and page 3"
+# Page 2: the army list's Brandenburg rows (the first group) open the unit page; the fighting army's
+# page shows its battle plate at (16, 208), whose click opens page 2, the army still selected: the
+# battle under the one-line title "Battle" and the province (white at y 98..112), the ground as page 3's.
+subTitle() { convert "\$1" -crop 60x14+8+98 +repage -depth 8 txt:- 2>/dev/null | grep -c -E '#F[0-9A-F]F[0-9A-F]F[0-9A-F]' || true; }
+sub=""
+for rowy in 165 205 245 315 385; do
+  xdotool mousemove --window "\$window" 90 71 click 1
+  sleep 0.7
+  xdotool mousemove --window "\$window" 150 \$rowy click 1
+  xdotool mousemove --window "\$window" 600 700
+  sleep 0.7
+  import -window "\$window" "$game/unitpage.png" 2>/dev/null || true
+  near "\$(pixel "$game/unitpage.png" 156 236)" "189 162 123" || continue
+  cp "$game/unitpage.png" "${shot%.png}-fighting-unit.png"
+  xdotool mousemove --window "\$window" 116 248 click 1
+  xdotool mousemove --window "\$window" 600 700
+  sleep 1
+  import -window "\$window" "$game/sub.png" 2>/dev/null || true
+  cp "$game/sub.png" "${shot%.png}-battle-sub.png"
+  near "\$(pixel "$game/sub.png" 12 116)" "\$well" || { echo "smoke: page 2's ground is not at (12, 116): \$(pixel "$game/sub.png" 12 116)"; kill \$pid; exit 1; }
+  [ "\$(subTitle "$game/sub.png")" -gt 20 ] || { echo "smoke: page 2 shows no title above its panel"; kill \$pid; exit 1; }
+  sub=\$rowy
+  break
+done
+[ -n "\$sub" ] || { echo "smoke: no army of the list's first rows showed a battle plate on its unit page"; cp "$game/unitpage.png" "${shot%.png}-fighting-unit.png"; kill \$pid; exit 1; }
+battles="sample_battles showed its land battle on page 11 and page 3, and the fighting army's plate on its unit page showed page 2"
 headless="\$(dirname "$binary")/qvheadless"
 if [ -x "\$headless" ]; then
   # The same game in a copy of the folder under the same name: a loaded game saves back its header's

@@ -274,6 +274,9 @@ void CUnitInfoWindow::RebuildBattlePlates()
             battles->AddTail(new CBattlePlate(n->value));
     if (IsBattleShown(unit->currentCombat))
         battles->AddTail(new CBattlePlate(unit->currentCombat));
+    // The unit's own battles open the battle sub-page, the unit kept selected.
+    for (auto* n = battles->head; n; n = n->next)
+        static_cast<CBattlePlate*>(n->value)->opens_page = 2;
     battles->ScrollToTop();
 }
 

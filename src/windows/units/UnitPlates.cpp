@@ -690,7 +690,13 @@ int32_t CBattlePlate::HandleEvent(CKVEvent* event)
 {
     const int32_t r = plate->HandleEvent(event);
     Combat* battle = GetBattle();
-    if (plate->clicked && battle && HumanCountry) {
+    if (plate->clicked && battle && HumanCountry && opens_page == 2) {
+        CPoint centre{};
+        GetProvinceCenter(&centre, int32_t(battle->provinceId));
+        CenterMapView(centre.x, centre.y);
+        InvalidateMap();
+        HumanCountry->ShowSidebarWindow(2);
+    } else if (plate->clicked && battle && HumanCountry) {
         HumanCountry->selection.DeselectAll();
         HumanCountry->SetSelectedId(battle_id_);
         HumanCountry->SetSelectedBattle(battle_id_);

@@ -110,6 +110,9 @@ public:
 
     /** Null once the battle is gone or over. */
     Combat* GetBattle() const;
+    /** The page a click opens: 3 shows this battle alone, 2 (the unit page's plates) the battle of the
+     * first selected unit, which stays selected. */
+    int32_t opens_page = 3;
     CBattleProgressBar* progress = nullptr;
     CButton* plate = nullptr;
     CButton* mission_icon = nullptr;

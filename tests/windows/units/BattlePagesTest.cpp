@@ -36,6 +36,7 @@
 #include "units/Unit.h"
 #include "windows/WindowsFixture.h"
 #include "windows/units/BattleWindows.h"
+#include "windows/units/UnitInfoWindow.h"
 #include "windows/units/UnitPlates.h"
 
 namespace {
@@ -331,6 +332,15 @@ TEST_F(BattlePagesTest, TheListTheBattlePageAndItsSoundAndTheSubPage)
     ExpectPixel(30, 118, 206, 190, 140, "the province row's face under the titles");
     human->ShowSidebarWindow(0);
     EXPECT_FALSE(battle->IsSoundRunning()) << "leaving page 2 stops it as on page 3";
+    // No unit selected: the chosen battle, with an empty second title.
+    human->DeselectAll();
+    human->SetSelectedBattle(battle->GetId());
+    human->ShowSidebarWindow(2);
+    ASSERT_EQ(ShownPage(human), sub);
+    EXPECT_EQ(sub->GetBattle(), battle);
+    EXPECT_STREQ(human->page_titles[0], TextDB.GetText("HEAD_LAN"));
+    EXPECT_STREQ(human->page_titles[1], "");
+    human->ShowSidebarWindow(0);
 
     // The battle ends while shown: the next event hands over to page 11.
     human->DeselectAll();
@@ -590,6 +600,43 @@ TEST_F(BattlePagesTest, TheBattleSampleOpensItsLandBattleAtTheFirstEngagementChe
     EXPECT_EQ(sea->attacker_list->GetCount(), 2);
     EXPECT_EQ(sea->defender_list->GetCount(), 2);
     ExpectWindowFrame("windows-battle-sample-naval.png");
+
+    // The player's army at Brandenburg: its battle plate on the unit page opens page 2, the army kept
+    // selected; the combat list's plate still opens page 3 alone.
+    CUnit* army = nullptr;
+    for (CCombatSide* side : {battles[0]->attacker, battles[0]->defender})
+        if (CUnitList* units = side ? side->GetUnits() : nullptr)
+            for (auto* n = units->head; n && !army; n = n->next)
+                if (n->value && n->value->GetOwner() == human)
+                    army = n->value;
+    ASSERT_NE(army, nullptr);
+    human->SelectUnit(army);
+    human->ShowSidebarWindow(5);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    auto* unitPage = dynamic_cast<CUnitInfoWindow*>(ShownPage(human));
+    ASSERT_NE(unitPage, nullptr);
+    ASSERT_EQ(unitPage->battles->GetCount(), 1);
+    ClickAt(unitPage->battles->head->value->x + 100, unitPage->battles->head->value->y + 40, true);
+    auto* sub = dynamic_cast<CBattleSubWindow*>(ShownPage(human));
+    ASSERT_NE(sub, nullptr) << "the unit page's battle plate shows page 2, on page " << human->sidebar_page;
+    EXPECT_EQ(sub->GetBattle(), battles[0]);
+    ASSERT_FALSE(human->selection.IsEmpty());
+    EXPECT_EQ(human->selection.head->value, army);
+    EXPECT_STREQ(human->page_titles[0], TextDB.GetText("HEAD_LAN"));
+    EXPECT_STREQ(human->page_titles[1], army->GetProvince()->GetName());
+    EXPECT_TRUE(battles[0]->IsSoundRunning());
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ExpectWindowFrame("windows-battle-sample-sub.png");
+    // Both sides' shields and the page's ground as on page 3.
+    ExpectPixel(8 + 4, 112 + 4, 150, 136, 104, "unit background");
+    human->ShowSidebarWindow(11);
+    MoveMouseTo(600, 701);
+    Turns(1);
+    ClickAt(list->list->head->value->x + 100, list->list->head->value->y + 40, true);
+    EXPECT_EQ(human->sidebar_page, 3u) << "the combat list's plate";
+    EXPECT_TRUE(human->selection.IsEmpty());
 }
 
 }  // namespace
