@@ -192,6 +192,24 @@ TEST_F(IntelligenceWindowTest, FilterTabsListTheRightCountriesByName)
             EXPECT_EQ(listed.size(), c.target ? 1u : 0u);
         }
     }
+    // The diplomacy page's list is the same filter but for the targets tab, which keeps nobody there.
+    auto* diplomacy = dynamic_cast<CDiplomacyWindow*>(human->GetSidebarWindow(22));
+    ASSERT_NE(diplomacy, nullptr);
+    GameSettings->SetWord(kUserConfigSpyOffset, 1);
+    for (int32_t tab = 0; tab < kCountryTabCount; ++tab) {
+        SCOPED_TRACE(tab);
+        page->SelectFilterTab(tab);
+        diplomacy->SelectFilterTab(tab);
+        if (tab == kCountryTargetsTab) {
+            EXPECT_FALSE(page->ListedCountries().empty());
+            EXPECT_TRUE(diplomacy->ListedCountries().empty());
+        } else {
+            EXPECT_EQ(diplomacy->ListedCountries(), page->ListedCountries());
+        }
+        EXPECT_EQ(diplomacy->filter_tabs[tab]->x, page->filter_tabs[tab]->x);
+        EXPECT_EQ(diplomacy->filter_tabs[tab]->y, page->filter_tabs[tab]->y);
+    }
+    diplomacy->SelectFilterTab(0);
     GameSettings->SetWord(kUserConfigSpyOffset, savedSwitch);
     page->SelectFilterTab(0);
     const std::vector<uint32_t> all = page->ListedCountries();
