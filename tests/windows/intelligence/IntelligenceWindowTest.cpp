@@ -22,8 +22,10 @@
 #include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "graphics/Screen.h"
 #include "map/Province.h"
 #include "net/DirectPlaySession.h"
+#include "platform/Display.h"
 #include "platform/Random.h"
 #include "platform/RandomSource.h"
 #include "support/Heard.h"
@@ -459,6 +461,11 @@ TEST_F(IntelligenceWindowTest, AssassinationChoosesAFilledPositionAndPartisansOn
     EXPECT_EQ(assassination->GetSelectedPosition(), 5u);
     EXPECT_EQ(assassination->marker->x, 556);
     EXPECT_EQ(assassination->marker->y, 279);
+    // The sight stands over the chosen portrait's face.
+    MoveMouseTo(600, 650);
+    Turns(1);
+    EXPECT_EQ(CScreen::backBuffer->surface->PixelAt(556 + 17, 279 + 2), RgbToPixel16(230, 40, 30));
+    ExpectWindowFrame("windows-intelligence-assassination-chosen.png");
     // The dialog goes, the player's marker stays, moved aside.
     page->SelectCountry(CountryTable[u02]);
     EXPECT_EQ(page->mission_dialog, nullptr);
