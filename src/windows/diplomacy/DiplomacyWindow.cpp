@@ -179,6 +179,17 @@ void SelectCountryPlate(CListBox* list, uint32_t shown)
         }
 }
 
+CCountry* CountryOfSelectedProvince()
+{
+    if (!IsValidProvinceId(MapSelectedProvince))
+        return nullptr;
+    const CProvince* p = GetProvince(uint32_t(MapSelectedProvince));
+    CCountry* chosen = p->controller;
+    if (chosen && p->owner && p->owner->GetEffectiveCapitalId() == MapSelectedProvince)
+        chosen = p->owner;
+    return chosen;
+}
+
 std::vector<uint32_t> CountryPlateIds(const CListBox& list)
 {
     std::vector<uint32_t> ids;
@@ -388,14 +399,10 @@ void CDiplomacyWindow::Activate()
 {
     CCountry* player = Player();
     CCountry* chosen = nullptr;
-    if (owner && owner->previous_page == 23) {
+    if (owner && owner->previous_page == 23)
         chosen = GetSelectedCountry();
-    } else if (IsValidProvinceId(MapSelectedProvince) && MapSelectedProvince != 0) {
-        const CProvince* p = GetProvince(uint32_t(MapSelectedProvince));
-        chosen = p->controller;
-        if (p->owner && p->owner->GetEffectiveCapitalId() == MapSelectedProvince)
-            chosen = p->owner;
-    }
+    else
+        chosen = CountryOfSelectedProvince();
     delete own_shield;
     own_shield = player ? new CCountryShieldPlate(player->GetIndex()) : nullptr;
     SelectCountry(chosen);

@@ -59,6 +59,9 @@ bool PassesCountryTab(const CCountry* player, const CCountry& country, int32_t t
 /** The list anew: a plate per real country that passes, by name without regard to case (equal
  *  names in slot order), at the scroll ratio it had, with the shown country's plate selected. */
 void FillCountryPlates(CListBox* list, uint32_t shown, const std::function<bool(const CCountry&)>& passes);
+/** The country a page opened from elsewhere shows: the selected map province's controller, its
+ *  owner when it is the owner's capital; null (the player's own) without a controlled province. */
+CCountry* CountryOfSelectedProvince();
 /** Selects the shown country's plate, the first when several, none when it is not listed. */
 void SelectCountryPlate(CListBox* list, uint32_t shown);
 /** The countries of the list's plates, in its order. */

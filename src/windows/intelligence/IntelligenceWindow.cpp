@@ -181,14 +181,10 @@ void CIntelligenceWindow::Activate()
     research_plates = new CListBox(220, 300, 0, 0);
     research_plates->SetTarget(CScreen::backBuffer);
     CCountry* chosen = nullptr;
-    if (owner && owner->previous_page == 22) {
+    if (owner && owner->previous_page == 22)
         chosen = GetSelectedCountry();
-    } else if (IsValidProvinceId(MapSelectedProvince)) {
-        const CProvince* p = GetProvince(uint32_t(MapSelectedProvince));
-        chosen = p->controller;
-        if (chosen && MapSelectedProvince != 0 && p->owner && p->owner->GetEffectiveCapitalId() == MapSelectedProvince)
-            chosen = p->owner;
-    }
+    else
+        chosen = CountryOfSelectedProvince();
     delete own_shield;
     own_shield = Player() ? new CCountryShieldPlate(Player()->GetIndex()) : nullptr;
     SelectCountry(chosen);
