@@ -99,10 +99,15 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
 fi
 
 # NETGAME_VARIANT=intelligence: U01 has money for its spies' mission on the network (the sample's
-# computer U01 would spend any money of its own and play another year).
+# computer U01 would spend any money of its own and play another year), and stealing technology
+# (action 0) and founding partisans (6) never fail, so that both saves show what each achieved.
 if [ "${NETGAME_VARIANT:-}" = intelligence ]; then
   for side in host client; do
     echo 'country = { tag = U01 money = 1000 }' >>"$work/$side/scenarios/sample.kvg"
+    costs="$work/$side/db/spy_costs.txt"
+    sed -i 's/^\(intelligence = { \([^,]*, \)\{12\}\)[^,]*, \(\([^,]*, \)\{5\}\)[^,]*,/\11000, \31000,/' "$costs"
+    grep -q '^intelligence = { \([^,]*, \)\{12\}1000, \([^,]*, \)\{5\}1000,' "$costs" ||
+      { echo "netgame: the intelligence variant's chances were not written"; exit 1; }
   done
 fi
 
@@ -427,10 +432,22 @@ if [ "${NETGAME_VARIANT:-}" = divisions ]; then
     ! grep -q "id = 2905 }" "$work/$side/mp" || fail "the $side's lone brigade was not disbanded"
   done
 fi
-# NETGAME_VARIANT=intelligence: U01's default spy entry (priority 1) is in both saves.
+# NETGAME_VARIANT=intelligence: U01's default spy entry (priority 1) is in both saves, and so are the
+# missions' results: U01 holds the blueprint of a technology it stole from U00, and Bohemia (8), in
+# the first area the partisans dialog lists for U02, has the unrest the partisans raised.
 if [ "${NETGAME_VARIANT:-}" = intelligence ]; then
+  grep -q "request 453 from 165 against 167 relayed: success 1" "$work/host/savedebug.txt" &&
+    grep -q "request 456 from 166 against 165 relayed: success 1" "$work/host/savedebug.txt" ||
+    fail "the host did not carry out both missions: $(grep relayed "$work/host/savedebug.txt" | tr '\n' ' ')"
+  country() { awk -v want="	tag = $1 " '/^\ttag = / { inside = ($0 == want) } inside' "$2"; }
   for side in host client; do
     grep -q "spyprefsdata = { country_priorities = 1 country = MIN }" "$work/$side/mp" || fail "the $side's save lacks U01's default spy entry"
+    stolen=$(country U01 "$work/$side/mp" | sed -n 's/^\tblueprints = { \([0-9]*\) } $/\1/p')
+    [ -n "$stolen" ] || fail "the $side's U01 holds no stolen blueprint: $(country U01 "$work/$side/mp" | grep blueprints)"
+    grep -q "^	techapps = {.* $stolen " <<<"$(country U00 "$work/$side/mp")" ||
+      fail "the $side's U01 holds blueprint $stolen, which U00 does not know"
+    awk '/^province = \{ $/ { getline; id = $0 } id == "	id = 8 " && /^\tprovince_revoltrisk = 10 $/ { found = 1 } END { exit !found }' \
+      "$work/$side/mp" || fail "the $side's Bohemia lacks the unrest of the partisans"
   done
 fi
 # NETGAME_VARIANT=research: U01's second team works on 1020 in its second slot; U00 forgot its doctrine 6010.

@@ -54,8 +54,19 @@ bool WriteIntelligencePictures()
     for (const auto& p : kPictures)
         ok = IntelDialogPicture(p.file, 280, p.band) && ok;
     {
-        Canvas c(12, 12, {0, 255, 0});
-        c.Rect(2, 2, 10, 10, {230, 40, 30});
+        // The assassination's target marker: a red sight over the chosen portrait's face, on the
+        // green the game leaves out.
+        const Rgb red{230, 40, 30};
+        Canvas c(36, 36, {0, 255, 0});
+        for (int32_t y = 0; y < 36; ++y)
+            for (int32_t x = 0; x < 36; ++x) {
+                const float dx = float(x) - 17.5f, dy = float(y) - 17.5f;
+                const float d2 = dx * dx + dy * dy;
+                const bool ring = d2 >= 13.5f * 13.5f && d2 <= 16.0f * 16.0f;
+                const bool cross = ((y == 17 || y == 18) && (x < 12 || x > 23)) || ((x == 17 || x == 18) && (y < 12 || y > 23));
+                if (ring || cross)
+                    c.Set(x, y, red);
+            }
         ok = c.SaveAs(kIntelDir + "target.bmp") && ok;
     }
     {

@@ -50,16 +50,31 @@ constexpr const char* kDiploBoldFont = "eurostilecond14bold.bmp";
 uint16_t DiploOrange() { return RgbToPixel16(255, 189, 0); }
 uint16_t DiploWhite() { return RgbToPixel16(255, 255, 255); }
 
-struct TabPlace {
+CCountry* DiploCountryAt(uint32_t id) { return id < uint32_t(kCountryTableSize) ? CountryTable[id] : nullptr; }
+
+const CRelation* DiploRelationOf(const CCountry* from, uint32_t to)
+{
+    return from && from->GetDiplomacy() ? from->GetDiplomacy()->GetRelation(to) : nullptr;
+}
+
+}  // namespace
+
+// --- The country list's filter, shared with the intelligence page ---
+
+namespace {
+
+struct CountryTabSpot {
     const char* key;
     int32_t x, y;
 };
-const TabPlace kDiploTabs[12] = {{"CIF_ALL", 96, 216},     {nullptr, 160, 216},      {nullptr, 224, 216},
-                            {nullptr, 288, 216},      {"CIF_AFRICA", 96, 232},  {"CIF_AMERICA", 160, 232},
-                            {"CIF_ASIA", 224, 232},   {"CIF_EUROPE", 288, 232}, {"CIF_TARGETS", 96, 200},
-                            {"CIF_FRIENDS", 160, 200}, {"CIF_ENEMIES", 224, 200}, {"CIF_NEUTRALS", 288, 200}};
+const CountryTabSpot kCountryTabs[kCountryTabCount] = {
+    {"CIF_ALL", 96, 216},     {nullptr, 160, 216},      {nullptr, 224, 216},      {nullptr, 288, 216},
+    {"CIF_AFRICA", 96, 232},  {"CIF_AMERICA", 160, 232}, {"CIF_ASIA", 224, 232},   {"CIF_EUROPE", 288, 232},
+    {"CIF_TARGETS", 96, 200}, {"CIF_FRIENDS", 160, 200}, {"CIF_ENEMIES", 224, 200}, {"CIF_NEUTRALS", 288, 200}};
 
-CAlliance* DiploFaction(int32_t tab)
+}  // namespace
+
+CAlliance* CountryTabFaction(int32_t tab)
 {
     switch (tab) {
     case 1: return GlobalData.axis;
@@ -69,14 +84,119 @@ CAlliance* DiploFaction(int32_t tab)
     }
 }
 
-CCountry* DiploCountryAt(uint32_t id) { return id < uint32_t(kCountryTableSize) ? CountryTable[id] : nullptr; }
-
-const CRelation* DiploRelationOf(const CCountry* from, uint32_t to)
+CButton* MakeCountryTab(int32_t tab, std::string* label)
 {
-    return from && from->GetDiplomacy() ? from->GetDiplomacy()->GetRelation(to) : nullptr;
+    if (tab < 0 || tab >= kCountryTabCount)
+        return nullptr;
+    const char* text = kCountryTabs[tab].key ? TextDB.GetText(kCountryTabs[tab].key) : "";
+    if (const CAlliance* faction = CountryTabFaction(tab))
+        text = faction->GetDisplayName();
+    if (!text)
+        text = "";
+    if (label)
+        *label = text;
+    auto* button = new CButton("gfx\\interface\\tab_diplomacy.bmp", text, CFontRegistry::GetFont(kDiploFont), 0, -1,
+                               DiploOrange());
+    button->SetTarget(CScreen::backBuffer);
+    button->SetPosition(kCountryTabs[tab].x, kCountryTabs[tab].y);
+    return button;
 }
 
-}  // namespace
+void CountryTabPlace(int32_t tab, int32_t& px, int32_t& py)
+{
+    const bool known = tab >= 0 && tab < kCountryTabCount;
+    px = known ? kCountryTabs[tab].x : 0;
+    py = known ? kCountryTabs[tab].y : 0;
+}
+
+bool PassesCountryTab(const CCountry* player, const CCountry& country, int32_t tab)
+{
+    const uint32_t id = country.GetIndex();
+    const CProvince* capital = country.GetCapitalProvince();
+    const int32_t continent = capital ? capital->continent : 0;
+    switch (tab) {
+    case 0: return true;
+    case 1:
+    case 2:
+    case 3: {
+        const CAlliance* faction = CountryTabFaction(tab);
+        return faction && faction->members.Contains(id);
+    }
+    case 4: return continent == 6;
+    case 5: return continent == 1 || continent == 2;
+    case 6: return continent == 4 || continent == 5;
+    case 7: return continent == 3;
+    case 9: return player && (player->IsAlliedWith(id) || player->IsFriendly(id));
+    case 10: return player && player->IsAtWarWith(id);
+    case 11: return player && !player->IsAtWarWith(id) && !player->IsAlliedWith(id) && !player->IsFriendly(id);
+    default: return false;
+    }
+}
+
+void FillCountryPlates(CListBox* list, uint32_t shown, const std::function<bool(const CCountry&)>& passes)
+{
+    if (!list)
+        return;
+    const float ratio = list->GetScrollRatio();
+    for (auto* n = list->head; n; n = n->next)
+        delete n->value;
+    list->RemoveAll();
+    list->first_visible = nullptr;
+    list->active = nullptr;
+    list->selected = nullptr;
+    for (uint32_t id = 0; id < uint32_t(kCountryTableSize); ++id) {
+        const CCountry* c = CountryTable[id];
+        if (!c || !IsRealCountryId(id) || !passes(*c))
+            continue;
+        auto* row = new CCountryPlate(id, list);
+        const char* name = GetCountryName(int32_t(id));
+        auto* before = list->head;
+        while (before) {
+            const char* other = GetCountryName(int32_t(static_cast<CCountryPlate*>(before->value)->country_id));
+            if (CompareFoldedNames(other ? other : "", name ? name : "") > 0)
+                break;
+            before = before->next;
+        }
+        if (before)
+            list->InsertBefore(row, before);
+        else
+            list->AddTail(row);
+    }
+    list->ScrollToTop();
+    list->ScrollToRatio(ratio);
+    SelectCountryPlate(list, shown);
+}
+
+void SelectCountryPlate(CListBox* list, uint32_t shown)
+{
+    if (!list)
+        return;
+    list->ForgetSelection();
+    for (auto* n = list->head; n; n = n->next)
+        if (static_cast<CCountryPlate*>(n->value)->country_id == shown) {
+            list->SetSelected(n->value);
+            break;
+        }
+}
+
+CCountry* CountryOfSelectedProvince()
+{
+    if (!IsValidProvinceId(MapSelectedProvince))
+        return nullptr;
+    const CProvince* p = GetProvince(uint32_t(MapSelectedProvince));
+    CCountry* chosen = p->controller;
+    if (chosen && p->owner && p->owner->GetEffectiveCapitalId() == MapSelectedProvince)
+        chosen = p->owner;
+    return chosen;
+}
+
+std::vector<uint32_t> CountryPlateIds(const CListBox& list)
+{
+    std::vector<uint32_t> ids;
+    for (auto* n = list.head; n; n = n->next)
+        ids.push_back(static_cast<CCountryPlate*>(n->value)->country_id);
+    return ids;
+}
 
 // --- The shield ---
 
@@ -250,14 +370,7 @@ CDiplomacyWindow::~CDiplomacyWindow()
 void CDiplomacyWindow::BuildTab(int32_t tab)
 {
     delete filter_tabs[tab];
-    const char* label = kDiploTabs[tab].key ? TextDB.GetText(kDiploTabs[tab].key) : "";
-    if (CAlliance* faction = DiploFaction(tab))
-        label = faction->GetDisplayName();
-    tab_labels[tab] = label ? label : "";
-    filter_tabs[tab] = new CButton("gfx\\interface\\tab_diplomacy.bmp", label ? label : "", CFontRegistry::GetFont(kDiploFont),
-                                   0, -1, DiploOrange());
-    filter_tabs[tab]->SetTarget(CScreen::backBuffer);
-    filter_tabs[tab]->SetPosition(kDiploTabs[tab].x, kDiploTabs[tab].y);
+    filter_tabs[tab] = MakeCountryTab(tab, &tab_labels[tab]);
 }
 
 void CDiplomacyWindow::DeleteRows(CListBox* list)
@@ -286,14 +399,10 @@ void CDiplomacyWindow::Activate()
 {
     CCountry* player = Player();
     CCountry* chosen = nullptr;
-    if (owner && owner->previous_page == 23) {
+    if (owner && owner->previous_page == 23)
         chosen = GetSelectedCountry();
-    } else if (IsValidProvinceId(MapSelectedProvince) && MapSelectedProvince != 0) {
-        const CProvince* p = GetProvince(uint32_t(MapSelectedProvince));
-        chosen = p->controller;
-        if (p->owner && p->owner->GetEffectiveCapitalId() == MapSelectedProvince)
-            chosen = p->owner;
-    }
+    else
+        chosen = CountryOfSelectedProvince();
     delete own_shield;
     own_shield = player ? new CCountryShieldPlate(player->GetIndex()) : nullptr;
     SelectCountry(chosen);
@@ -310,10 +419,7 @@ void CDiplomacyWindow::SelectCountry(CCountry* country)
     selected_shield = country ? new CCountryShieldPlate(selected_country) : nullptr;
     government->CloseDialog();
     // The list's selection follows, so that the next event does not show its old row again.
-    country_list->ForgetSelection();
-    for (auto* n = country_list->head; n; n = n->next)
-        if (static_cast<CCountryPlate*>(n->value)->country_id == selected_country)
-            country_list->SetSelected(n->value);
+    SelectCountryPlate(country_list, selected_country);
     if (owner && owner->sidebar_page == 22)
         if (CSidebarWindow* intelligence = owner->GetSidebarWindow(23); intelligence && intelligence != this)
             intelligence->SetCountry(country);
@@ -324,73 +430,21 @@ void CDiplomacyWindow::SelectCountry(CCountry* country)
     RefillActionList();
 }
 
-bool CDiplomacyWindow::KeepsOnTab(const CCountry& country, int32_t tab) const
-{
-    const CCountry* player = Player();
-    const uint32_t id = country.GetIndex();
-    const CProvince* capital = country.GetCapitalProvince();
-    const int32_t continent = capital ? capital->continent : 0;
-    switch (tab) {
-    case 0: return true;
-    case 1:
-    case 2:
-    case 3: {
-        const CAlliance* faction = DiploFaction(tab);
-        return faction && faction->members.Contains(id);
-    }
-    case 4: return continent == 6;
-    case 5: return continent == 1 || continent == 2;
-    case 6: return continent == 4 || continent == 5;
-    case 7: return continent == 3;
-    case 9: return player && (player->IsAlliedWith(id) || player->IsFriendly(id));
-    case 10: return player && player->IsAtWarWith(id);
-    case 11: return player && !player->IsAtWarWith(id) && !player->IsAlliedWith(id) && !player->IsFriendly(id);
-    default: return false;  // the targets tab keeps nobody here
-    }
-}
-
-std::vector<uint32_t> CDiplomacyWindow::ListedCountries() const
-{
-    std::vector<uint32_t> ids;
-    for (auto* n = country_list->head; n; n = n->next)
-        ids.push_back(static_cast<CCountryPlate*>(n->value)->country_id);
-    return ids;
-}
+std::vector<uint32_t> CDiplomacyWindow::ListedCountries() const { return CountryPlateIds(*country_list); }
 
 void CDiplomacyWindow::SelectFilterTab(int32_t tab)
 {
-    if (tab < 0 || tab >= 12)
+    if (tab < 0 || tab >= kCountryTabCount)
         return;
     chosen_tab = tab;
     for (CButton* b : filter_tabs)
         b->SetUp();
     filter_tabs[tab]->SetDown();
-    const float ratio = country_list->GetScrollRatio();
-    DeleteRows(country_list);
-    for (uint32_t id = 0; id < uint32_t(kCountryTableSize); ++id) {
-        const CCountry* c = CountryTable[id];
-        if (!c || !IsRealCountryId(id) || !KeepsOnTab(*c, tab))
-            continue;
-        auto* row = new CCountryPlate(id, country_list);
-        const char* name = c->GetName();
-        auto* before = country_list->head;
-        while (before) {
-            const char* other = GetCountryName(int32_t(static_cast<CCountryPlate*>(before->value)->country_id));
-            if (CompareFoldedNames(name, other ? other : "") < 0)
-                break;
-            before = before->next;
-        }
-        if (before)
-            country_list->InsertBefore(row, before);
-        else
-            country_list->AddTail(row);
-    }
-    country_list->ScrollToTop();
-    country_list->ForgetSelection();
-    country_list->ScrollToRatio(ratio);
-    for (auto* n = country_list->head; n; n = n->next)
-        if (static_cast<CCountryPlate*>(n->value)->country_id == selected_country)
-            country_list->SetSelected(n->value);
+    // The targets tab keeps nobody here.
+    const CCountry* player = Player();
+    FillCountryPlates(country_list, selected_country, [&](const CCountry& c) {
+        return tab != kCountryTargetsTab && PassesCountryTab(player, c, tab);
+    });
 }
 
 void CDiplomacyWindow::RefillActionList()
@@ -606,7 +660,7 @@ int32_t CDiplomacyWindow::HandleEvent(CKVEvent* event)
         // The faction tabs take the new name; a rebuilt tab is up even when it was chosen.
         if (const CAlliance* renamed = FindAlliance(event->GetId(78)))
             for (int32_t tab = 1; tab <= 3; ++tab)
-                if (DiploFaction(tab) == renamed)
+                if (CountryTabFaction(tab) == renamed)
                     BuildTab(tab);
         return 0;
     }
@@ -723,8 +777,11 @@ int32_t CDiplomacyWindow::Draw(int32_t argument)
     country_list->SetTarget(CScreen::backBuffer);
     country_list->SetPosition(112, 256);
     country_list->Draw(0);
-    for (int32_t tab = 0; tab < 12; ++tab)
-        filter_tabs[tab]->DrawAt(kDiploTabs[tab].x, kDiploTabs[tab].y);
+    for (int32_t tab = 0; tab < kCountryTabCount; ++tab) {
+        int32_t px = 0, py = 0;
+        CountryTabPlace(tab, px, py);
+        filter_tabs[tab]->DrawAt(px, py);
+    }
     government->Draw(GetSelectedCountry());
     politics->Draw(GetSelectedCountry(), own);
     action_list->SetTarget(CScreen::backBuffer);

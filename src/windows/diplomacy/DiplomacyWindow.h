@@ -2,6 +2,7 @@
 // diplomatic actions toward it, open or grey, and the confirmation dialog of the chosen action.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "ui/ListBox.h"
 #include "ui/SidebarWindow.h"
 
+class CAlliance;
 class CCountry;
 class CDiplomaticActionDialog;
 class CGovernmentPlates;
@@ -40,6 +42,30 @@ public:
     CVisual* highlight = nullptr;
     CListBox* list = nullptr;
 };
+
+// The country list under twelve filter tabs that the diplomacy and the intelligence page share.
+// Each page decides the targets tab (8) itself; the other eleven let the same countries through.
+constexpr int32_t kCountryTabCount = 12;
+constexpr int32_t kCountryTargetsTab = 8;
+
+/** The standing alliance of tabs 1..3; null for the others. */
+CAlliance* CountryTabFaction(int32_t tab);
+/** The tab's button at its place, labelled by its key or by its alliance's name (into label). */
+CButton* MakeCountryTab(int32_t tab, std::string* label);
+/** Where the tab's button is drawn. */
+void CountryTabPlace(int32_t tab, int32_t& px, int32_t& py);
+/** Whether a tab other than the targets tab lets the country through for the player. */
+bool PassesCountryTab(const CCountry* player, const CCountry& country, int32_t tab);
+/** The list anew: a plate per real country that passes, by name without regard to case (equal
+ *  names in slot order), at the scroll ratio it had, with the shown country's plate selected. */
+void FillCountryPlates(CListBox* list, uint32_t shown, const std::function<bool(const CCountry&)>& passes);
+/** The country a page opened from elsewhere shows: the selected map province's controller, its
+ *  owner when it is the owner's capital; null (the player's own) without a controlled province. */
+CCountry* CountryOfSelectedProvince();
+/** Selects the shown country's plate, the first when several, none when it is not listed. */
+void SelectCountryPlate(CListBox* list, uint32_t shown);
+/** The countries of the list's plates, in its order. */
+std::vector<uint32_t> CountryPlateIds(const CListBox& list);
 
 /** One diplomatic action; grey while the player may not take it. */
 class CDiplomaticActionRow : public CListItem {
@@ -113,7 +139,6 @@ private:
     void BuildTab(int32_t tab);
     void DeleteRows(CListBox* list);
     void CloseDialog();
-    bool KeepsOnTab(const CCountry& country, int32_t tab) const;
     CCountry* Player() const;
 };
 

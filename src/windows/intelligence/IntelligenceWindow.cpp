@@ -14,7 +14,6 @@
 #include "country/diplomacy/Diplomacy.h"
 #include "country/diplomacy/DiplomaticCosts.h"
 #include "country/espionage/EspionageEvents.h"
-#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -45,30 +44,11 @@ constexpr const char* kIntelBoldFont = "eurostilecond14bold.bmp";
 uint16_t IntelOrange() { return RgbToPixel16(255, 189, 0); }
 uint16_t IntelWhite() { return RgbToPixel16(255, 255, 255); }
 
-struct IntelTabPlace {
-    const char* key;
-    int32_t x, y;
-};
-const IntelTabPlace kIntelTabs[12] = {
-    {"CIF_ALL", 96, 216},      {nullptr, 160, 216},       {nullptr, 224, 216},      {nullptr, 288, 216},
-    {"CIF_AFRICA", 96, 232},   {"CIF_AMERICA", 160, 232}, {"CIF_ASIA", 224, 232},   {"CIF_EUROPE", 288, 232},
-    {"CIF_TARGETS", 96, 200},  {"CIF_FRIENDS", 160, 200}, {"CIF_ENEMIES", 224, 200}, {"CIF_NEUTRALS", 288, 200}};
-
 /** The name keys of the missions 0..10. */
 const char* const kMissionNames[11] = {"SPY_STEAL_TECH",        "SPY_MINISTER_ASSASSINATION", "SPY_SMEAR_CAMPAIGN",
                                        "SPY_COUP",              "SPY_SABOTAGE_INDUSTRY",      "SPY_NUCLEAR_SABOTAGE",
                                        "SPY_FOUND_PARTISANS",   "SPY_MASSMEDIA",              "SPY_DISRUPT_TECHTEAM",
                                        "SPY_INCREASE_INTELLIGENCE_FOUNDING", "SPY_COUNTER_ESPIONAGE"};
-
-CAlliance* IntelFaction(int32_t tab)
-{
-    switch (tab) {
-    case 1: return GlobalData.axis;
-    case 2: return GlobalData.allies;
-    case 3: return GlobalData.comintern;
-    default: return nullptr;
-    }
-}
 
 CCountry* IntelCountryAt(uint32_t id) { return id < uint32_t(kCountryTableSize) ? CountryTable[id] : nullptr; }
 
@@ -178,13 +158,7 @@ CIntelligenceWindow::~CIntelligenceWindow()
 void CIntelligenceWindow::BuildTab(int32_t tab)
 {
     delete filter_tabs[tab];
-    const char* label = kIntelTabs[tab].key ? TextDB.GetText(kIntelTabs[tab].key) : "";
-    if (CAlliance* faction = IntelFaction(tab))
-        label = faction->GetDisplayName();
-    filter_tabs[tab] = new CButton("gfx\\interface\\tab_diplomacy.bmp", label ? label : "",
-                                   CFontRegistry::GetFont(kIntelFont), 0, -1, IntelOrange());
-    filter_tabs[tab]->SetTarget(CScreen::backBuffer);
-    filter_tabs[tab]->SetPosition(kIntelTabs[tab].x, kIntelTabs[tab].y);
+    filter_tabs[tab] = MakeCountryTab(tab, nullptr);
 }
 
 void CIntelligenceWindow::CloseDialog()
@@ -207,14 +181,10 @@ void CIntelligenceWindow::Activate()
     research_plates = new CListBox(220, 300, 0, 0);
     research_plates->SetTarget(CScreen::backBuffer);
     CCountry* chosen = nullptr;
-    if (owner && owner->previous_page == 22) {
+    if (owner && owner->previous_page == 22)
         chosen = GetSelectedCountry();
-    } else if (IsValidProvinceId(MapSelectedProvince)) {
-        const CProvince* p = GetProvince(uint32_t(MapSelectedProvince));
-        chosen = p->controller;
-        if (chosen && MapSelectedProvince != 0 && p->owner && p->owner->GetEffectiveCapitalId() == MapSelectedProvince)
-            chosen = p->owner;
-    }
+    else
+        chosen = CountryOfSelectedProvince();
     delete own_shield;
     own_shield = Player() ? new CCountryShieldPlate(Player()->GetIndex()) : nullptr;
     SelectCountry(chosen);
@@ -231,10 +201,7 @@ void CIntelligenceWindow::SelectCountry(CCountry* country)
     delete selected_shield;
     selected_shield = country ? new CCountryShieldPlate(selected_country) : nullptr;
     // The list's selection follows, so that the next event does not show its old row again.
-    country_list->ForgetSelection();
-    for (auto* n = country_list->head; n; n = n->next)
-        if (static_cast<CCountryPlate*>(n->value)->country_id == selected_country)
-            country_list->SetSelected(n->value);
+    SelectCountryPlate(country_list, selected_country);
     // Only the visible page passes the country on, so the two pages never answer each other.
     if (owner && owner->sidebar_page == 23)
         if (CSidebarWindow* diplomacy = owner->GetSidebarWindow(22); diplomacy && diplomacy != this)
@@ -244,78 +211,25 @@ void CIntelligenceWindow::SelectCountry(CCountry* country)
     RefillSpyReport();
 }
 
-bool CIntelligenceWindow::KeepsOnTab(const CCountry& country, int32_t tab) const
-{
-    const CCountry* player = Player();
-    const uint32_t id = country.GetIndex();
-    const CProvince* capital = country.GetCapitalProvince();
-    const int32_t continent = capital ? capital->continent : 0;
-    switch (tab) {
-    case 0: return true;
-    case 1:
-    case 2:
-    case 3: {
-        const CAlliance* faction = IntelFaction(tab);
-        return faction && faction->members.Contains(id);
-    }
-    case 4: return continent == 6;
-    case 5: return continent == 1 || continent == 2;
-    case 6: return continent == 4 || continent == 5;
-    case 7: return continent == 3;
-    case 8:
-        return owner && player && id != player->GetIndex() && UserWord(kUserConfigSpyOffset) != 0 &&
-               owner->ai_prefs.spyprefs.GetCountryEntry(id, false) != nullptr;
-    case 9: return player && (player->IsAlliedWith(id) || player->IsFriendly(id));
-    case 10: return player && player->IsAtWarWith(id);
-    case 11: return player && !player->IsAtWarWith(id) && !player->IsAlliedWith(id) && !player->IsFriendly(id);
-    default: return false;
-    }
-}
-
-std::vector<uint32_t> CIntelligenceWindow::ListedCountries() const
-{
-    std::vector<uint32_t> ids;
-    for (auto* n = country_list->head; n; n = n->next)
-        ids.push_back(static_cast<CCountryPlate*>(n->value)->country_id);
-    return ids;
-}
+std::vector<uint32_t> CIntelligenceWindow::ListedCountries() const { return CountryPlateIds(*country_list); }
 
 void CIntelligenceWindow::SelectFilterTab(int32_t tab)
 {
-    if (tab < 0 || tab >= 12)
+    if (tab < 0 || tab >= kCountryTabCount)
         return;
     chosen_tab = tab;
     for (CButton* b : filter_tabs)
         b->SetUp();
     filter_tabs[tab]->SetDown();
-    const float ratio = country_list->GetScrollRatio();
-    DeleteIntelRows(country_list);
-    for (uint32_t id = 0; id < uint32_t(kCountryTableSize); ++id) {
-        const CCountry* c = CountryTable[id];
-        if (!c || !IsRealCountryId(id) || !KeepsOnTab(*c, tab))
-            continue;
-        auto* row = new CCountryPlate(id, country_list);
-        const char* name = GetCountryName(int32_t(id));
-        auto* before = country_list->head;
-        while (before) {
-            const char* other = GetCountryName(int32_t(static_cast<CCountryPlate*>(before->value)->country_id));
-            if (CompareFoldedNames(other ? other : "", name ? name : "") > 0)
-                break;
-            before = before->next;
-        }
-        if (before)
-            country_list->InsertBefore(row, before);
-        else
-            country_list->AddTail(row);
-    }
-    country_list->ScrollToTop();
-    country_list->ForgetSelection();
-    country_list->ScrollToRatio(ratio);
-    for (auto* n = country_list->head; n; n = n->next)
-        if (static_cast<CCountryPlate*>(n->value)->country_id == selected_country) {
-            country_list->SetSelected(n->value);
-            break;
-        }
+    // The targets tab: the countries of the player's espionage settings while they are switched on.
+    const CCountry* player = Player();
+    FillCountryPlates(country_list, selected_country, [&](const CCountry& c) {
+        if (tab != kCountryTargetsTab)
+            return PassesCountryTab(player, c, tab);
+        const uint32_t id = c.GetIndex();
+        return owner && player && id != player->GetIndex() && UserWord(kUserConfigSpyOffset) != 0 &&
+               owner->ai_prefs.spyprefs.GetCountryEntry(id, false) != nullptr;
+    });
 }
 
 std::vector<uint32_t> CIntelligenceWindow::OfferedMissions() const
@@ -437,7 +351,7 @@ int32_t CIntelligenceWindow::HandleEvent(CKVEvent* event)
     if (type == kIntelAllianceRenamed) {
         if (const CAlliance* renamed = FindAlliance(event->GetId(78)))
             for (int32_t tab = 1; tab <= 3; ++tab)
-                if (IntelFaction(tab) == renamed)
+                if (CountryTabFaction(tab) == renamed)
                     BuildTab(tab);
         return 0;
     }
@@ -565,8 +479,11 @@ int32_t CIntelligenceWindow::Draw(int32_t argument)
         own_shield->DrawAt(112, 112);
     country_list->SetPosition(112, 256);
     country_list->Draw(0);
-    for (int32_t tab = 0; tab < 12; ++tab)
-        filter_tabs[tab]->DrawAt(kIntelTabs[tab].x, kIntelTabs[tab].y);
+    for (int32_t tab = 0; tab < kCountryTabCount; ++tab) {
+        int32_t px = 0, py = 0;
+        CountryTabPlace(tab, px, py);
+        filter_tabs[tab]->DrawAt(px, py);
+    }
     if (research_plates && research_plates->head) {
         research_plates->SetPosition(712, 409);
         research_plates->Draw(0);

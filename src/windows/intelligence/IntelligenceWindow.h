@@ -147,7 +147,6 @@ private:
     const char* PanelTooltip(int32_t px, int32_t py, bool second);
     void BuildTab(int32_t tab);
     void CloseDialog();
-    bool KeepsOnTab(const CCountry& country, int32_t tab) const;
     CCountry* Player() const;
     void BuildReport(CCountry& player, CCountry& shown);
     void SendPendingSettings();

@@ -22,8 +22,10 @@
 #include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "graphics/Screen.h"
 #include "map/Province.h"
 #include "net/DirectPlaySession.h"
+#include "platform/Display.h"
 #include "platform/Random.h"
 #include "platform/RandomSource.h"
 #include "support/Heard.h"
@@ -192,6 +194,24 @@ TEST_F(IntelligenceWindowTest, FilterTabsListTheRightCountriesByName)
             EXPECT_EQ(listed.size(), c.target ? 1u : 0u);
         }
     }
+    // The diplomacy page's list is the same filter but for the targets tab, which keeps nobody there.
+    auto* diplomacy = dynamic_cast<CDiplomacyWindow*>(human->GetSidebarWindow(22));
+    ASSERT_NE(diplomacy, nullptr);
+    GameSettings->SetWord(kUserConfigSpyOffset, 1);
+    for (int32_t tab = 0; tab < kCountryTabCount; ++tab) {
+        SCOPED_TRACE(tab);
+        page->SelectFilterTab(tab);
+        diplomacy->SelectFilterTab(tab);
+        if (tab == kCountryTargetsTab) {
+            EXPECT_FALSE(page->ListedCountries().empty());
+            EXPECT_TRUE(diplomacy->ListedCountries().empty());
+        } else {
+            EXPECT_EQ(diplomacy->ListedCountries(), page->ListedCountries());
+        }
+        EXPECT_EQ(diplomacy->filter_tabs[tab]->x, page->filter_tabs[tab]->x);
+        EXPECT_EQ(diplomacy->filter_tabs[tab]->y, page->filter_tabs[tab]->y);
+    }
+    diplomacy->SelectFilterTab(0);
     GameSettings->SetWord(kUserConfigSpyOffset, savedSwitch);
     page->SelectFilterTab(0);
     const std::vector<uint32_t> all = page->ListedCountries();
@@ -441,6 +461,11 @@ TEST_F(IntelligenceWindowTest, AssassinationChoosesAFilledPositionAndPartisansOn
     EXPECT_EQ(assassination->GetSelectedPosition(), 5u);
     EXPECT_EQ(assassination->marker->x, 556);
     EXPECT_EQ(assassination->marker->y, 279);
+    // The sight stands over the chosen portrait's face.
+    MoveMouseTo(600, 650);
+    Turns(1);
+    EXPECT_EQ(CScreen::backBuffer->surface->PixelAt(556 + 17, 279 + 2), RgbToPixel16(230, 40, 30));
+    ExpectWindowFrame("windows-intelligence-assassination-chosen.png");
     // The dialog goes, the player's marker stays, moved aside.
     page->SelectCountry(CountryTable[u02]);
     EXPECT_EQ(page->mission_dialog, nullptr);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Format.h"
 #include "core/GameSettings.h"
+#include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -25,6 +27,7 @@
 #include "gamescreen/InterfaceButtonSet.h"
 #include "ui/input/Slider.h"
 #include "units/Development.h"
+#include "units/Division.h"
 #include "units/Unit.h"
 #include "windows/WindowsFixture.h"
 #include "windows/intelligence/IntelligenceEstimates.h"
@@ -240,6 +243,50 @@ TEST_F(SpyReportTest, NoticesInsightAndTheOneRebuildWhenTheDatePasses)
     human->country_dates[u02] = saved;
 }
 
+TEST_F(SpyReportTest, EveryDivisionCountIsAnEstimateBelowLevel10)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CIntelligenceWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const uint32_t u02 = GetCountryIdByTag("U02");
+    CCountry* target = CountryTable[u02];
+    human->spies_paid = 1;
+    const CMiscDerived<16> saved = GameConstants.intelligence;
+    float constant = -20.0f;
+    while (constant < 20.0f && human->GetIntelligenceLevel(u02, 0, 0) != 2) {
+        constant += 0.25f;
+        GameConstants.intelligence.value[8] = constant;
+    }
+    ASSERT_EQ(human->GetIntelligenceLevel(u02, 0, 0), 2);
+    page->SelectCountry(target);
+    uint32_t exact[31] = {};
+    for (auto* n = target->units.head; n; n = n->next)
+        for (uint32_t t = 0; t < 31; ++t)
+            exact[t] += uint32_t(n->value->CountDivisionsOfType(t, true));
+    for (auto* n = target->division_pool.head; n; n = n->next)
+        if (const CDivision* d = n->value; d && !d->flags[kFlagDormant] && !d->IsStandAloneBrigade())
+            if (const int32_t t = int32_t(d->base_type); t >= 0 && t <= 30)
+                ++exact[t];
+    ASSERT_GT(exact[28], 0u) << "U02's submarines";
+    ASSERT_GT(exact[30], 0u) << "U02's transports";
+    // The headquarters, submarines and transports that every level words alike are estimates too.
+    const int32_t seed = PlayerBlurSeed();
+    for (uint32_t t = 0; t < 31; ++t) {
+        const int32_t level = int32_t(page->estimates.unitLevels[t]);
+        ASSERT_LT(level, 10) << t;
+        EXPECT_EQ(page->estimates.unitCounts[t], uint32_t(int32_t(float(exact[t]) * BlurFactor(int32_t(t), level, seed))))
+            << t;
+    }
+    ASSERT_GE(page->report_texts.size(), 7u);
+    char naval[512];
+    FormatText(naval, sizeof naval, TextDB.GetText("SPY_SUBMARINES_AND_TRANSPORTS_ALL_LEVELS"),
+               int32_t(page->estimates.unitCounts[28] + page->estimates.unitCounts[29]),
+               int32_t(page->estimates.unitCounts[30]));
+    EXPECT_NE(page->report_texts[6].find(naval), std::string::npos) << page->report_texts[6];
+    GameConstants.intelligence = saved;
+}
+
 TEST_F(SpyReportTest, StocksAndTheSameEstimateForTheSameSeed)
 {
     CHumanCountry* human = StartSampleAs("U00");
@@ -367,6 +414,19 @@ TEST_F(SpyReportTest, FramesOfThePageTheDialogsAndThePanel)
     const CMiscDerived<16> saved = GameConstants.intelligence;
     const float money = human->stockpile[kResourceMoney];
     human->stockpile[kResourceMoney] = 100000.0f;
+    // U02's second team, whose picture the sample lacks, works too: its plate keeps the placeholder
+    // beside the first team's picture (a project of the frames only: the sample's year keeps its own).
+    auto* secondTeam = dynamic_cast<CTechTeam*>(FindDynamicObject(CObjectId(10, 302)));
+    auto* secondTech = dynamic_cast<CTechApplication*>(FindRegisteredObject(CObjectId(kKindTechnology, 1020)));
+    ASSERT_NE(secondTeam, nullptr);
+    ASSERT_NE(secondTech, nullptr);
+    ASSERT_EQ(secondTeam->project, nullptr);
+    auto* secondProject = new CTechProject(target);
+    secondProject->application = secondTech;
+    secondProject->team = secondTeam;
+    secondProject->progress[0] = 40.0f;
+    secondTeam->project = secondProject;
+    target->research_projects.AddTail(secondProject);
     // Our spies know nothing: the plates show "?" where the jittered level hides them.
     GameConstants.intelligence.value[8] = -100.0f;
     ASSERT_EQ(human->GetIntelligenceLevel(u02, 0, 0), 0);
@@ -467,6 +527,8 @@ TEST_F(SpyReportTest, FramesOfThePageTheDialogsAndThePanel)
     ExpectWindowFrame("windows-intelligence-panel.png");
     GameSettings->SetWord(kUserConfigSpyOffset, switchWord);
     human->stockpile[kResourceMoney] = money;
+    target->research_projects.Remove(secondProject);
+    delete secondProject;
 }
 
 }  // namespace
