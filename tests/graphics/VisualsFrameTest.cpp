@@ -29,6 +29,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RandomSource.h"
 #include "units/Unit.h"
+#include "support/FolderPalettes.h"
 #include "support/ScreenPng.h"
 
 namespace {
@@ -106,14 +107,7 @@ protected:
     {
         ScreenTest::SetUp();
         std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
-        // Palettes stay registered for the run: one an earlier test read from a folder without it
-        // is black. The sample's own files read again, as a fresh start would.
-        ForEachPalette(
-            [](CPalette* palette, void*) {
-                if (std::filesystem::is_regular_file(std::filesystem::path("gfx/palette") / palette->name))
-                    palette->Load(palette->name);
-            },
-            nullptr);
+        qvtest::ReloadFolderPalettes();
         plat::TakeShownMessageBoxes();
         DrawList = new CDrawList();
     }

@@ -26,6 +26,7 @@
 #include "units/Unit.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/MapSprite.h"
+#include "support/FolderPalettes.h"
 #include "support/ScreenPng.h"
 
 namespace {
@@ -38,6 +39,10 @@ protected:
     {
         ScreenTest::SetUp();
         std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
+        // Palettes stay registered for the run: every one earlier tests asked for in their own
+        // folders is read again from the sample's files before the game starts (the province
+        // page's shield is drawn in one a country fixture asked for in an empty folder).
+        qvtest::ReloadFolderPalettes();
         plat::TakeShownMessageBoxes();
         DrawList = new CDrawList();
     }
