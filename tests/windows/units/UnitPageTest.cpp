@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,6 +41,7 @@
 #include "ui/Button.h"
 #include "ui/ListBox.h"
 #include "ui/TextButton.h"
+#include "ui/input/DropDown.h"
 #include "ui/input/EditBox.h"
 #include "units/Division.h"
 #include "units/Leader.h"
@@ -850,12 +852,32 @@ TEST_F(UnitPageTest, TheBattlesSamplesFreeGeneralsOfEveryRankReplaceACommander)
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front(), generals[0]) << "the one general of rank 0 heads the list";
     ExpectWindowFrame("windows-leader-page-replacements.png");
+    // The filter's first entry counts the offered by rank: every rank has its general.
+    int32_t ranks[4] = {};
+    for (CLeader* l : rows)
+        ++ranks[std::clamp(l->rank, 0, 3)];
+    for (int32_t rank = 0; rank < 4; ++rank)
+        EXPECT_GE(ranks[rank], 1) << rank;
+    const int32_t offered = int32_t(rows.size());
+    auto allEntry = [&](int32_t enabled) {
+        char text[256];
+        FormatText(text, sizeof text, TextDB.GetText("LEADER_DROP_DOWN_LIST_ENTRY"), TextDB.GetText("CIWFILTER_ALL"),
+                   enabled, offered, ranks[0], ranks[1], ranks[2], ranks[3]);
+        std::string upper = text;
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        return upper;
+    };
+    ASSERT_NE(leaders->filter, nullptr);
+    EXPECT_EQ(std::string(leaders->filter->GetSelectedText()), allEntry(offered));
 
     // The rank 0 toggle up: Arden leaves the list, the others stay.
     ClickButton(leaders->rank_toggles[0]);
     MoveMouseTo(600, 701);
     rows = listed();
     EXPECT_EQ(std::find(rows.begin(), rows.end(), generals[0]), rows.end());
+    EXPECT_EQ(std::string(leaders->filter->GetSelectedText()), allEntry(offered - ranks[0]))
+        << "the totals still count the hidden rank";
     for (int32_t rank = 1; rank < 4; ++rank)
         EXPECT_NE(std::find(rows.begin(), rows.end(), generals[size_t(rank)]), rows.end()) << rank;
     // Off the first click's point, which would make a double click.
