@@ -1103,7 +1103,7 @@ int32_t CProductionWindow::HandleEvent(CKVEvent* event)
     HandleOrderPanel(event, r);
     bool treatiesStale = false;
     for (auto* n = trade_list->head; n && !treatiesStale; n = n->next)
-        treatiesStale = !static_cast<CTradeAgreementRow*>(n->value)->GetTreaty();
+        treatiesStale = !static_cast<CTradeAgreementRow*>(n->value)->GetAgreement();
     if (treatiesStale || CountQualifyingTreaties() != trade_list->GetCount())
         RefillTradeAgreementList();
     if (owner->convoys.GetCount() != convoy_list->GetCount())
@@ -1493,7 +1493,7 @@ int32_t CProductionWindow::OnRightClick(int32_t px, int32_t py)
         if (n->value->y >= trade_list->y && n->value->y < trade_list->y + trade_list->height &&
             n->value->ContainsPoint(px, py))
             row = dynamic_cast<CTradeAgreementRow*>(n->value);
-    const CTreaty* treaty = row ? row->GetTreaty() : nullptr;
+    const CTreaty* treaty = row ? row->GetAgreement() : nullptr;
     if (!treaty)
         return 0;
     const uint32_t me = owner->GetIndex();

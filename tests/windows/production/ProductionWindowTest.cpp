@@ -357,6 +357,55 @@ TEST_F(ProductionWindowTest, TheBattlesSampleShowsEachKindOfOrderButNotTheFinish
     ExpectWindowFrame("windows-production-queue-battles.png");
 }
 
+TEST_F(ProductionWindowTest, TheBattlesSamplesAgreementsShowWhetherTheirGoodsChangedHands)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    // The day's exchange: U00 holds no metal and U03 no rare materials for their agreement.
+    GlobalData.ExecuteTradeAgreements();
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const CTradeAgreementRow* running = nullptr;
+    const CTradeAgreementRow* stopped = nullptr;
+    int32_t rows = 0;
+    for (auto* n = page->trade_list->head; n; n = n->next, ++rows) {
+        auto* row = dynamic_cast<CTradeAgreementRow*>(n->value);
+        ASSERT_NE(row, nullptr);
+        const CTreaty* treaty = row->GetAgreement();
+        ASSERT_NE(treaty, nullptr);
+        (treaty->IsBetween(human->GetIndex(), GetCountryIdByTag("U01")) ? running : stopped) = row;
+    }
+    ASSERT_EQ(rows, 2);
+    ASSERT_TRUE(running && stopped);
+    EXPECT_EQ(running->GetAgreement()->executed_today, 1);
+    EXPECT_EQ(stopped->GetAgreement()->executed_today, 0);
+    EXPECT_TRUE(stopped->GetAgreement()->IsBetween(human->GetIndex(), GetCountryIdByTag("U03")));
+
+    auto* active = const_cast<CTradeAgreementRow*>(running);
+    auto* inactive = const_cast<CTradeAgreementRow*>(stopped);
+    // Active: the terms, then the expiry; inactive: the word, then the terms.
+    const std::string terms = active->GetTooltipText1(0, 0);
+    EXPECT_NE(terms.find("3.0"), std::string::npos) << terms;
+    EXPECT_EQ(terms.find("3.0"), terms.rfind("3.0")) << "U01 gives, U00 gives nothing: " << terms;
+    EXPECT_GT(terms.find("3.0"), terms.find(TextDB.GetText("NEG_FOR"))) << "U00 is second and only gets: " << terms;
+    EXPECT_NE(std::string(active->GetTooltipText2(0, 0)).find("2036"), std::string::npos);
+    EXPECT_STREQ(inactive->GetTooltipText1(0, 0), TextDB.GetText("NEG_TA_INACTIVE"));
+    const std::string stoppedTerms = inactive->GetTooltipText2(0, 0);
+    ASSERT_NE(stoppedTerms.find("12.0"), std::string::npos) << stoppedTerms;
+    ASSERT_NE(stoppedTerms.find("20.0"), std::string::npos) << stoppedTerms;
+    EXPECT_LT(stoppedTerms.find("12.0"), stoppedTerms.find("20.0")) << "U00 is first and gives the metal: " << stoppedTerms;
+    ExpectWindowFrame("windows-production-agreements-battles.png");
+
+    // An agreement gone since the list was filled answers nothing.
+    const CObjectId id = inactive->treaty_id;
+    inactive->treaty_id = CObjectId(4712, 999999);
+    EXPECT_EQ(inactive->GetAgreement(), nullptr);
+    EXPECT_EQ(inactive->GetTooltipText1(0, 0), nullptr);
+    EXPECT_EQ(inactive->GetTooltipText2(0, 0), nullptr);
+    EXPECT_EQ(inactive->Draw(0), 0);
+    inactive->treaty_id = id;
+}
+
 TEST_F(ProductionWindowTest, ABuildTimeOfNoDaysOrdersOneDay)
 {
     CHumanCountry* human = StartSampleAs("U00");
@@ -739,7 +788,7 @@ TEST_F(ProductionWindowTest, ATradeAgreementRowsRightClickOpensItsMenu)
     ASSERT_GE(commands.size(), 2u);
     EXPECT_EQ(commands[commands.size() - 2], 28);
     EXPECT_EQ(commands.back(), 29);
-    const CTreaty* treaty = static_cast<const CTradeAgreementRow*>(row)->GetTreaty();
+    const CTreaty* treaty = static_cast<const CTradeAgreementRow*>(row)->GetAgreement();
     ASSERT_NE(treaty, nullptr);
     EXPECT_EQ(human->context_unit_id, treaty->GetId()) << "the menu's target is the agreement";
     human->ShowContextMenu(nullptr, 0, CObjectId());
