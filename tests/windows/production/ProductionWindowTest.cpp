@@ -406,6 +406,69 @@ TEST_F(ProductionWindowTest, TheBattlesSamplesAgreementsShowWhetherTheirGoodsCha
     inactive->treaty_id = id;
 }
 
+TEST_F(ProductionWindowTest, ADivisionRowShowsItsValuesAndNamesItsBandsAndBrigades)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    CDevelopmentRow* row = nullptr;
+    for (auto* n = page->queue_list->head; n; n = n->next)
+        if (static_cast<CDevelopmentRow*>(n->value)->item_id == CObjectId(4712, 4905))
+            row = static_cast<CDevelopmentRow*>(n->value);
+    ASSERT_NE(row, nullptr) << "Grossdeutschland, infantry with artillery";
+    auto* item = dynamic_cast<CDivisionDevelopment*>(row->GetItem());
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->brigade_type, 1u);
+    Turns(1);
+    const int32_t x = row->x, y = row->y;
+
+    // The values: the division's, the artillery's and both modifiers; speed held by the guns' cap.
+    float values[7];
+    ASSERT_EQ(ProductionOrderValues(*item, human, values), 0) << "a land division";
+    const CDivisionModel* division = human->GetDivisionModelRecord(item->division_type, int16_t(item->division_model));
+    const CDivisionModel* guns = human->GetBrigadeModelRecord(1, item->brigade_model);
+    ASSERT_TRUE(division && guns);
+    float hard = division->hard_attack + guns->hard_attack;
+    for (const CDivisionModel* m : {human->GetBrigadeTypeModifiers(1), human->GetDivisionTypeModifiers(item->division_type)})
+        hard += m ? m->hard_attack : 0.0f;
+    EXPECT_FLOAT_EQ(values[0], hard);
+    EXPECT_LE(values[6], division->max_speed);
+    if (division->speed_cap_art > 0.0f && division->speed_cap_art <= division->max_speed) {
+        EXPECT_LE(values[6], division->speed_cap_art);
+    }
+
+    // The value band by column, its long texts with _DESC; left of it nothing.
+    EXPECT_STREQ(row->GetTooltipText1(x + 313, y + 35), TextDB.GetText("UIW_HARDATTACK"));
+    EXPECT_STREQ(row->GetTooltipText1(x + 451, y + 44), TextDB.GetText("UIW_MAXSPEED"));
+    EXPECT_STREQ(row->GetTooltipText2(x + 333, y + 31), TextDB.GetText("UIW_SOFTATTACK_DESC"));
+    const std::string status = row->GetTooltipText1(x + 100, y + 10);
+    EXPECT_EQ(std::string(row->GetTooltipText1(x + 455, y + 35)), status) << "right of the band: the status";
+    EXPECT_NE(status, TextDB.GetText("UIW_MAXSPEED"));
+    EXPECT_EQ(row->GetTooltipText1(x + 300, y + 35), nullptr);
+    EXPECT_EQ(row->GetTooltipText2(x + 300, y + 35), nullptr);
+
+    // The brigade band: the artillery's slot names it; an empty slot gives the status text.
+    // The sample's types carry no descriptions: the slot's text starts at its model line.
+    auto text = [](const char* t) { return std::string(t ? t : ""); };
+    const std::string model = text(human->GetBrigadeModelName(1, int16_t(item->brigade_model))) + " (" +
+                              text(GetBrigadeTypeShortName(1)) + "-" + std::to_string(item->brigade_model + 1) + ")";
+    const std::string gunsText = text(row->GetTooltipText1(x + 445, y + 10));
+    EXPECT_EQ(gunsText.rfind(text(GetBrigadeTypeShortDesc(1)) + "\n" + model, 0), 0u) << gunsText;
+    EXPECT_EQ(row->GetTooltipText2(x + 445, y + 10), GetBrigadeTypeDesc(1));
+    const std::string empty = text(row->GetTooltipText1(x + 429, y + 10));
+    EXPECT_EQ(empty.find(model), std::string::npos) << "an empty slot: the status text, " << empty;
+    EXPECT_FALSE(empty.empty());
+    EXPECT_EQ(row->GetTooltipText2(x + 429, y + 10), nullptr);
+
+    // The picture: the type and model, the long text the type's description.
+    ASSERT_NE(row->picture, nullptr);
+    const int32_t qx = row->picture->x + 4, qy = row->picture->y + 4;
+    const std::string named = row->GetTooltipText1(qx, qy);
+    EXPECT_EQ(named.rfind(std::string(GetDivisionTypeName(int32_t(item->division_type))) + "\n", 0), 0u) << named;
+    EXPECT_EQ(row->GetTooltipText2(qx, qy), GetDivisionTypeDesc(int32_t(item->division_type)));
+}
+
 TEST_F(ProductionWindowTest, ABuildTimeOfNoDaysOrdersOneDay)
 {
     CHumanCountry* human = StartSampleAs("U00");
