@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/DynamicReceiver.h"
@@ -395,6 +396,38 @@ TEST_F(ProductionWindowTest, TheBattlesSamplesAgreementsShowWhetherTheirGoodsCha
     ASSERT_NE(stoppedTerms.find("20.0"), std::string::npos) << stoppedTerms;
     EXPECT_LT(stoppedTerms.find("12.0"), stoppedTerms.find("20.0")) << "U00 is first and gives the metal: " << stoppedTerms;
     ExpectWindowFrame("windows-production-agreements-battles.png");
+
+    // The goods' places and bars: what U00 gives from x + 128, what it gets from x + 215; a bar of
+    // a quarter of the amount up to its tenth frame; nothing for an amount of 0.
+    CTreaty* treaty = inactive->GetAgreement();
+    CVisual* metal = human->resource_icons[0][1];
+    CVisual* rare = human->resource_icons[0][2];
+    CVisual* oil = human->resource_icons[0][0];
+    ASSERT_TRUE(metal && rare && oil);
+    const struct {
+        float metal, rare;
+        bool swapped;
+        int32_t metalX, rareX, lastFrame;
+    } kCases[] = {
+        {-12.0f, 20.0f, false, 128, 215, 5},  // U00 first: it gives the metal
+        {-12.0f, 20.0f, true, 215, 128, 3},   // U00 second: the same goods change sides
+        {-3.9f, 40.0f, false, 128, 215, 9},   // 40 fills the bar
+        {-40.0f, 3.9f, false, 128, 215, 0},   // 3.9 still draws its icon, on the bar's first frame
+    };
+    for (const auto& c : kCases) {
+        treaty->goods[kResourceMetal] = c.metal;
+        treaty->goods[kResourceRareMaterials] = c.rare;
+        if (c.swapped)
+            std::swap(treaty->countries[0], treaty->countries[1]);
+        oil->SetPosition(-1000, -1000);
+        inactive->Draw(0);
+        EXPECT_EQ(metal->x, inactive->x + c.metalX) << c.metal << " " << c.swapped;
+        EXPECT_EQ(rare->x, inactive->x + c.rareX) << c.rare << " " << c.swapped;
+        EXPECT_EQ(inactive->count_bar->current_frame, c.lastFrame) << c.metal << " " << c.rare;
+        EXPECT_EQ(oil->x, -1000) << "no oil changes hands";
+        if (c.swapped)
+            std::swap(treaty->countries[0], treaty->countries[1]);
+    }
 
     // An agreement gone since the list was filled answers nothing.
     const CObjectId id = inactive->treaty_id;
