@@ -251,6 +251,18 @@ TEST_F(ProductionWindowTest, TheUnitPanelComposesADivisionWithItsBrigade)
     // Days and daily IC: the slower part sets the time and the whole cost is spread over it.
     const uint32_t b0 = uint32_t(boxes[0]), b1 = uint32_t(boxes[1]);
     const int32_t m0 = human->GetLatestBrigadeModel(b0), m1 = human->GetLatestBrigadeModel(b1);
+    // The icon over a box names the latest model and adds its description; the box alone the name.
+    {
+        auto text = [](const char* t) { return std::string(t ? t : ""); };
+        const std::string named = text(GetBrigadeTypeName(int32_t(b0))) + "\n" +
+                                  text(human->GetBrigadeModelName(b0, int16_t(m0))) + " (" +
+                                  text(GetBrigadeTypeShortName(int32_t(b0))) + "-" + std::to_string(m0 + 1) + ")";
+        const CVisual* icon = page->brigade_icons[boxes[0]];
+        const CButton* box = page->brigade_boxes[boxes[0]];
+        EXPECT_EQ(text(page->GetTooltipText1(icon->x + 2, icon->y + 2)),
+                  named + "\n" + human->GetBrigadeTypeTooltip(b0, int16_t(m0), 2));
+        EXPECT_EQ(text(page->GetTooltipText1(box->x + 2, box->y + 2)), named);
+    }
     page->UpdateUnitOrder();
     const int32_t td = human->GetDivisionBuildTime(dt, 0, page->model, 0, 1);
     const int32_t t0 = human->GetBrigadeBuildTime(b0, m0, 1), t1 = human->GetBrigadeBuildTime(b1, m1, 1);
@@ -862,7 +874,9 @@ TEST_F(ProductionWindowTest, TooltipsOfTheConvoysButtonResourcesPlatesAndModels)
     std::snprintf(name, sizeof name, "%s\n%s (%s-%d)", named(GetDivisionTypeName(row->type)),
                   named(human->GetDivisionModelName(uint32_t(row->type), int16_t(row->model))),
                   named(GetDivisionTypeShortName(row->type)), row->model + 1);
-    EXPECT_STREQ(block, name);
+    // Then a line break and the model's description (no brigades ticked, the equipment rules off).
+    EXPECT_EQ(std::string(block),
+              std::string(name) + "\n" + human->GetDivisionTypeTooltip(uint32_t(row->type), int16_t(row->model), 2));
     EXPECT_STREQ(page->GetTooltipText2(picture->x + 8, picture->y + 8), GetDivisionTypeDesc(row->type));
 }
 
