@@ -426,6 +426,7 @@ TEST_F(ProductionWindowTest, TheBattlesSamplesAgreementsShowWhetherTheirGoodsCha
         {-3.9f, 40.0f, false, 128, 215, 9},   // 40 fills the bar
         {-40.0f, 3.9f, false, 128, 215, 0},   // 3.9 still draws its icon, on the bar's first frame
     };
+    const float savedMetal = treaty->goods[kResourceMetal], savedRare = treaty->goods[kResourceRareMaterials];
     for (const auto& c : kCases) {
         treaty->goods[kResourceMetal] = c.metal;
         treaty->goods[kResourceRareMaterials] = c.rare;
@@ -440,6 +441,8 @@ TEST_F(ProductionWindowTest, TheBattlesSamplesAgreementsShowWhetherTheirGoodsCha
         if (c.swapped)
             std::swap(treaty->countries[0], treaty->countries[1]);
     }
+    treaty->goods[kResourceMetal] = savedMetal;
+    treaty->goods[kResourceRareMaterials] = savedRare;
 
     // An agreement gone since the list was filled answers nothing.
     const CObjectId id = inactive->treaty_id;
