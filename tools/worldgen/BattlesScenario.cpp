@@ -31,7 +31,12 @@ bool WriteBattlesScenario()
     text += "\tselectable = { U00 U02 U01 U03 }\n"
             "\tU00 = { songs = \"sample_u00.txt\" }\n\tU02 = { }\n\tU01 = { bottom = yes }\n\tU03 = { bottom = yes }\n}\n";
     text += "globaldata = {\n" + dates + "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n" + war +
-            ForcePoolSampleSunkShips() + LedgerSampleGlobalData() + LedgerForcesSampleGlobalData() + "}\n";
+            ForcePoolSampleSunkShips() + LedgerSampleGlobalData() + LedgerForcesSampleGlobalData();
+    // The production page's agreements: U01's energy runs; U00 holds no metal and U03 no rare
+    // materials, so the second stops on the first day and its row turns inactive.
+    text += "\ttreaty = { type = trade country = U01 country = U00 expirydate = { year = 2036 } energy = -3 }\n"
+            "\ttreaty = { type = trade country = U00 country = U03 expirydate = { year = 1938 } metal = -12 "
+            "rare_materials = 20 }\n}\n";
     text += "include = \"scenarios\\world.inc\"\n";
     text += ForcePoolSampleCountries();
     text += UpgradePathSampleCountries();

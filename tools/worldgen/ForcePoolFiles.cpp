@@ -77,11 +77,131 @@ bool BrigadeStrip(const std::string& file, int32_t w, int32_t h)
     return c.SaveAs(kDir + file);
 }
 
+/** The small brigade icons, one 14 x 12 frame per brigade type in the order of brigade_types.txt:
+ *  the face tells land, air or sea, the white mark the arm, the bottom line a tracked or amphibious kind. */
+bool SmallBrigadeStrip(const std::string& file)
+{
+    constexpr int32_t w = 14, h = 12;
+    enum Mark { kNone, kGun, kRocket, kAntiTank, kArmour, kCar, kAntiAir, kPolice, kEngineer, kWing, kHull,
+                kHorse, kGlider };
+    enum Base { kFlat, kTracks, kWaves, kTwin };
+    static const struct {
+        char kind;  // l land, a air, n naval
+        Mark mark;
+        Base base;
+        bool large;
+    } kTypes[kBrigadeFrames] = {
+        {'l', kNone, kFlat, false},      {'l', kGun, kFlat, false},      {'l', kGun, kTracks, false},
+        {'l', kRocket, kFlat, false},    {'l', kRocket, kTracks, false}, {'l', kAntiTank, kFlat, false},
+        {'l', kAntiTank, kTracks, false}, {'l', kArmour, kFlat, false},  {'l', kArmour, kTwin, true},
+        {'l', kArmour, kTwin, true},     {'l', kCar, kFlat, false},      {'l', kAntiAir, kFlat, false},
+        {'l', kPolice, kFlat, false},    {'l', kEngineer, kFlat, false}, {'a', kWing, kFlat, true},
+        {'a', kWing, kFlat, false},      {'n', kNone, kWaves, false},    {'n', kAntiAir, kFlat, false},
+        {'n', kRocket, kFlat, false},    {'n', kGun, kFlat, false},      {'n', kHull, kFlat, false},
+        {'n', kAntiTank, kFlat, false},  {'n', kAntiAir, kFlat, true},   {'n', kRocket, kFlat, true},
+        {'n', kGun, kFlat, true},        {'n', kHull, kFlat, true},      {'n', kAntiTank, kFlat, true},
+        {'l', kHorse, kFlat, false},     {'l', kAntiAir, kTracks, false}, {'l', kArmour, kFlat, true},
+        {'n', kWing, kFlat, false},      {'a', kWing, kTwin, false},     {'l', kArmour, kWaves, false},
+        {'l', kGlider, kFlat, false},    {'l', kGlider, kTracks, false}, {'l', kGun, kTwin, true},
+    };
+    const Rgb ink{245, 245, 235};
+    Canvas c(w * kBrigadeFrames, h, kKey);
+    for (int32_t f = 0; f < kBrigadeFrames; ++f) {
+        const auto& t = kTypes[f];
+        const Rgb face = t.kind == 'a' ? Rgb{96, 140, 186} : t.kind == 'n' ? Rgb{52, 72, 128} : Rgb{112, 116, 64};
+        const int32_t x = f * w;
+        c.Rect(x, 0, x + w, h, Tint(face, -60));
+        c.Rect(x + 1, 1, x + w - 1, h - 1, face);
+        const int32_t cx = x + 7, cy = 5;
+        switch (t.mark) {
+        case kNone: break;
+        case kGun: c.Rect(cx - 2, cy - 1, cx + (t.large ? 3 : 2), cy + 2, ink); break;
+        case kRocket:
+            c.Rect(cx - 1, cy - 2, cx + 1, cy + 3, ink);
+            c.Rect(cx - 2, cy - 1, cx + 2, cy, ink);
+            if (t.large)
+                c.Rect(cx - 3, cy + 1, cx + 3, cy + 2, ink);
+            break;
+        case kAntiTank:
+            for (int32_t i = 0; i < 4; ++i) {
+                c.Set(cx - 4 + i, cy - 2 + i, ink);
+                c.Set(cx + 3 - i, cy - 2 + i, ink);
+            }
+            if (t.large)
+                c.Rect(cx - 1, cy + 2, cx + 1, cy + 3, ink);
+            break;
+        case kArmour:
+            c.Rect(cx - 3, cy - 2, cx + 3, cy - 1, ink);
+            c.Rect(cx - 3, cy + 2, cx + 3, cy + 3, ink);
+            c.Rect(cx - 4, cy - 1, cx - 3, cy + 2, ink);
+            c.Rect(cx + 3, cy - 1, cx + 4, cy + 2, ink);
+            if (t.large)
+                c.Rect(cx - 1, cy, cx + 1, cy + 1, ink);
+            break;
+        case kCar:
+            for (int32_t i = 0; i < 6; ++i)
+                c.Set(cx - 3 + i, cy + 2 - i, ink);
+            c.Rect(cx - 4, cy + 2, cx + 4, cy + 3, ink);
+            break;
+        case kAntiAir:
+            c.Rect(cx - 3, cy - 1, cx + 3, cy, ink);
+            c.Rect(cx - 4, cy, cx - 3, cy + 3, ink);
+            c.Rect(cx + 3, cy, cx + 4, cy + 3, ink);
+            if (t.large)
+                c.Rect(cx - 1, cy - 3, cx + 1, cy - 1, ink);
+            break;
+        case kPolice:
+            c.Rect(cx - 3, cy - 2, cx + 3, cy - 1, ink);
+            c.Rect(cx - 3, cy + 1, cx + 3, cy + 2, ink);
+            break;
+        case kEngineer:
+            c.Rect(cx - 4, cy - 2, cx + 4, cy - 1, ink);
+            c.Rect(cx - 4, cy - 1, cx - 3, cy + 3, ink);
+            c.Rect(cx + 3, cy - 1, cx + 4, cy + 3, ink);
+            c.Rect(cx - 1, cy - 1, cx + 1, cy + 2, ink);
+            break;
+        case kWing:
+            c.Rect(cx - 5, cy, cx + 5, cy + 1, ink);
+            c.Rect(cx - 1, cy - 2, cx + 1, cy + 3, ink);
+            if (t.large)
+                c.Rect(cx - 3, cy + 2, cx + 3, cy + 3, ink);
+            break;
+        case kHull:
+            c.Rect(cx - 4, cy, cx + 4, cy + 2, ink);
+            if (t.large)
+                c.Rect(cx - 2, cy - 2, cx + 2, cy, ink);
+            break;
+        case kHorse:
+            for (int32_t i = 0; i < 7; ++i)
+                c.Set(cx - 3 + i, cy - 2 + (i * 5) / 7, ink);
+            break;
+        case kGlider:
+            c.Rect(cx - 5, cy - 2, cx + 5, cy - 1, ink);
+            c.Rect(cx - 1, cy - 1, cx + 1, cy + 2, ink);
+            break;
+        }
+        switch (t.base) {
+        case kFlat: break;
+        case kTracks: c.Rect(x + 3, h - 3, x + w - 3, h - 2, ink); break;
+        case kTwin:
+            c.Rect(x + 2, h - 3, x + 6, h - 2, ink);
+            c.Rect(x + w - 6, h - 3, x + w - 2, h - 2, ink);
+            break;
+        case kWaves:
+            for (int32_t i = 0; i < 8; ++i)
+                c.Set(x + 3 + i, h - 3 + (i % 2), ink);
+            break;
+        }
+    }
+    return c.SaveAs(kDir + file);
+}
+
 }  // namespace
 
 bool WriteForcePoolPictures()
 {
     bool ok = BrigadeStrip("auxiliarybig.bmp", 36, 28);
+    ok = SmallBrigadeStrip("auxiliary.bmp") && ok;
     ok = Button("btn_prio_cancel.bmp", 16, 16, {200, 90, 70}, 1) && ok;
     ok = Panel("bg_division.bmp", 232, 472, {214, 204, 170}, {120, 110, 80}) && ok;
     ok = Panel("bg_division2.bmp", 352, 640, {214, 204, 170}, {120, 110, 80}) && ok;

@@ -365,7 +365,7 @@ bool WritePictures()
         "counter.bmp",           "flag palette.bmp",       "buildings_palette.bmp", "weather_terrain_palette.bmp",
         "map_circle_palette.bmp", "beach_palette.bmp",     "production_palette.bmp", "shield palette.bmp",
         "tb.bmp",                "tb2.bmp",                "resources_small_pallete.bmp", "select_new.bmp",
-        "bg_technology.bmp",
+        "bg_technology.bmp",     "auxiliary_palette.bmp",
     };
     uint8_t shift = 0;
     for (const char* name : kBitmapPalettes) {

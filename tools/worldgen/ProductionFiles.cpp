@@ -120,6 +120,35 @@ bool WriteProductionPictures()
     ok = ProdPanel("bg_provselect.bmp", 318, 330, {40, 40, 48}, {150, 150, 160}) && ok;
     ok = ProdPanel("escort.bmp", 40, 16, {90, 110, 140}, {30, 30, 30}) && ok;
     ok = ProdPanel("transport.bmp", 40, 16, {140, 120, 90}, {30, 30, 30}) && ok;
+    // The trade agreement row: a good's daily amount in ten steps under its icon, the arrow between
+    // what is given and what is got, and the cross over the flag of the agreement picked to end.
+    {
+        Canvas c(18 * 10, 4, kProdKey);
+        for (int32_t f = 0; f < 10; ++f) {
+            c.Rect(f * 18, 0, f * 18 + 18, 4, {30, 30, 30});
+            c.Rect(f * 18 + 1, 1, f * 18 + 1 + (f + 1) * 16 / 10, 3, {90, 200, 90});
+        }
+        ok = c.SaveAs(kProdDir + "bar_resource_count.bmp") && ok;
+    }
+    {
+        Canvas c(16, 16, kProdKey);
+        const Rgb ink{230, 230, 230};
+        c.Rect(3, 7, 13, 9, ink);
+        for (int32_t i = 0; i < 4; ++i) {
+            c.Rect(2 + i, 7 - i, 3 + i, 9 + i, ink);
+            c.Rect(13 - i, 7 - i, 14 - i, 9 + i, ink);
+        }
+        ok = c.SaveAs(kProdDir + "dbl_arrow.bmp") && ok;
+    }
+    {
+        Canvas c(16, 12, kProdKey);
+        for (int32_t i = 0; i < 12; ++i) {
+            const int32_t x = 2 + i;
+            c.Rect(x, i, x + 2, i + 1, {220, 30, 30});
+            c.Rect(x, 11 - i, x + 2, 12 - i, {220, 30, 30});
+        }
+        ok = c.SaveAs(kProdDir + "kryss.bmp") && ok;
+    }
     return ok;
 }
 
@@ -156,8 +185,8 @@ std::vector<std::pair<const char*, const char*>> ProductionTextRows()
         {"EXTRA_DONT_HAVE1", "We have no brigade"},
         {"EXTRA_DONT_HAVE2", "this unit could take."},
         {"RODIW_TA1", "Partner"},
-        {"RODIW_TA2", "We get"},
-        {"RODIW_TA3", "We give"},
+        {"RODIW_TA2", "We give"},
+        {"RODIW_TA3", "We get"},
         {"DEV_READY", "Ready: %s"},
         {"DEV_PROD_PERC", "Speed %.0f%%"},
         {"DEV_CURRENT_PERC", "Done %.0f%%"},

@@ -100,7 +100,7 @@ bool WriteUnitPagePictures()
         star.Rect(3, 3, 6, 6, {250, 220, 60});
         ok = star.SaveAs(kDir + "experience_star.bmp") && ok;
     }
-    ok = Icon("auxiliary.bmp", 14, 12, {120, 110, 80}) && ok;
+    // auxiliary.bmp, the small brigade strip, comes with the force pool's pictures.
     // The battle plates by kind and the air missions' strip of twelve frames.
     ok = Button("plate_battle.bmp", 224, 52, {190, 160, 120}, 0) && ok;
     ok = Button("plate_battle_naval.bmp", 224, 52, {140, 160, 190}, 0) && ok;

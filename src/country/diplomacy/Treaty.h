@@ -76,7 +76,8 @@ public:
     float goods[6] = {};
     /** The trade factor: refreshed while a trade agreement runs, applied to what it delivers. */
     float efficiency = 1.0f;
-    uint8_t executed_today = 0;
+    /** Whether the goods changed hands on the last day: a new or loaded agreement counts as running. */
+    uint8_t executed_today = 1;
     /** Only mergeable, cancellable agreements are merged. */
     uint8_t mergeable = 1;
     /** Cleared by `cancel = no`; while set the notice period never applies. */

@@ -8,6 +8,7 @@
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
+#include "country/ResourceIndex.h"
 #include "country/CountryPictures.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
@@ -69,6 +70,37 @@ CDiplomaticOffer DiplomaticOfferFrom(const CTradeOffer& offer)
 
 // --- An agreement row ---
 
+namespace {
+
+/** The order the row lists the goods in, and each good's small picture of the player's set. */
+constexpr int32_t kRowGoodOrder[kGoods] = {kResourceOil, kResourceRareMaterials, kResourceEnergy,
+                                          kResourceMetal, kResourceSupplies, kResourceMoney};
+constexpr int32_t kDiplomacyPage = 22;
+
+/** The six amounts as the player sees them: positive, what the player gives. */
+void AmountsSeenBy(const CTreaty& treaty, uint32_t player, float (&out)[kGoods])
+{
+    const float sign = treaty.GetFirstCountry() == player ? -1.0f : 1.0f;
+    for (int32_t i = 0; i < kGoods; ++i)
+        out[i] = treaty.goods[i] * sign;
+}
+
+/** The terms of the trade in one buffer, overwritten by the next query. */
+const char* TradeTerms(const CTreaty& treaty, uint32_t player)
+{
+    static std::string text;
+    float seen[kGoods];
+    AmountsSeenBy(treaty, player, seen);
+    CTradeOffer goods;
+    goods.flag = 1;
+    for (int32_t i = 0; i < kGoods; ++i)
+        goods.SetResource(i, seen[i]);
+    text = goods.GetDescription();
+    return text.c_str();
+}
+
+}  // namespace
+
 CTradeAgreementRow::CTradeAgreementRow(CTreaty& treaty) : treaty_id(treaty.GetId())
 {
     const uint32_t player = TradePlayer() ? TradePlayer()->GetIndex() : 0;
@@ -77,11 +109,21 @@ CTradeAgreementRow::CTradeAgreementRow(CTreaty& treaty) : treaty_id(treaty.GetId
     flag->SetFrameCount(25);
     flag->SetPalette(::GetPalette("flag palette.bmp"));
     flag->SetFrame(0);
+    arrow = new CVisual("gfx\\interface\\dbl_arrow.bmp");
+    mark = new CVisual("gfx\\interface\\kryss.bmp");
+    count_bar = new CVisual("gfx\\interface\\bar_resource_count.bmp");
+    count_bar->SetFrameCount(10);
 }
 
-CTradeAgreementRow::~CTradeAgreementRow() { delete flag; }
+CTradeAgreementRow::~CTradeAgreementRow()
+{
+    delete flag;
+    delete arrow;
+    delete mark;
+    delete count_bar;
+}
 
-CTreaty* CTradeAgreementRow::GetTreaty() const
+CTreaty* CTradeAgreementRow::GetAgreement() const
 {
     for (auto* n = GlobalData.treaties.head; n; n = n->next)
         if (n->value && n->value->GetId() == treaty_id)
@@ -89,49 +131,90 @@ CTreaty* CTradeAgreementRow::GetTreaty() const
     return nullptr;
 }
 
+uint16_t CTradeAgreementRow::NameColour(const CTreaty& treaty) const
+{
+    if (!treaty.executed_today)
+        return selected ? RgbToPixel16(236, 62, 68) : RgbToPixel16(196, 22, 28);
+    if (!treaty.cancellable)
+        return RgbToPixel16(0, 255, 0);
+    return selected ? RgbToPixel16(255, 255, 255) : RgbToPixel16(208, 232, 248);
+}
+
 int32_t CTradeAgreementRow::Draw(int32_t argument)
 {
-    const CTreaty* treaty = GetTreaty();
+    const CTreaty* treaty = GetAgreement();
     CBitmapFont* font = CFontRegistry::GetFont(kTradeFont);
-    flag->SetTarget(CScreen::backBuffer);
-    flag->SetPosition(x + 2, y + 2);
-    flag->Draw(argument);
     if (!treaty || !font)
         return 0;
     const uint32_t player = TradePlayer() ? TradePlayer()->GetIndex() : 0;
     const uint32_t partner = treaty->GetFirstCountry() == player ? treaty->GetSecondCountry() : treaty->GetFirstCountry();
+    if (!TradeCountry(partner))
+        return 0;
+    CImage* back = CScreen::backBuffer;
+    flag->SetTarget(back);
+    flag->SetPosition(x, y);
+    flag->Draw(argument);
     const char* name = GetCountryName(int32_t(partner));
-    char line[256];
-    FormatText(line, sizeof line, "%s %d\\%%", name ? name : "", int32_t(std::trunc(double(treaty->efficiency) * 100.0)));
-    font->DrawTextAlt(line, x + 32, y + 6, CScreen::backBuffer, 0xFFFF);
-    if (marked) {
-        // The cross over the flag of the agreement picked to end.
-        font->DrawTextAlt("X", x + 10, y + 6, CScreen::backBuffer, RgbToPixel16(255, 0, 0));
+    font->DrawTextAlt(name ? name : "", x + 32, y, back, NameColour(*treaty));
+    const bool diplomacyPage = HumanCountry && HumanCountry->sidebar_page == uint32_t(kDiplomacyPage);
+    if (diplomacyPage && marked) {
+        mark->SetTarget(back);
+        mark->DrawAt(x, y);
     }
+    char line[64];
+    FormatText(line, sizeof line, "%.1f\\%%", double(treaty->efficiency) * 100.0);
+    font->DrawTextRightAlt(line, x + 326, y, back, selected ? RgbToPixel16(255, 255, 255) : RgbToPixel16(208, 232, 248));
+
+    float seen[kGoods];
+    AmountsSeenBy(*treaty, player, seen);
+    int32_t c = x + (diplomacyPage ? 148 : 128);
+    auto drawGoods = [&](bool given) {
+        for (int32_t good : kRowGoodOrder) {
+            const float amount = seen[good];
+            if (given ? !(amount > 0.0f) : !(amount < 0.0f))
+                continue;
+            CVisual* icon = HumanCountry ? HumanCountry->resource_icons[0][kGoodBarItems[good]] : nullptr;
+            if (icon) {
+                icon->SetTarget(back);
+                icon->DrawAt(c, y);
+            }
+            count_bar->SetFrame(int32_t(std::min(double(std::fabs(amount)) * 0.25, 9.0)));
+            count_bar->SetTarget(back);
+            count_bar->DrawAt(c, y + 20);
+            c += 18;
+        }
+    };
+    drawGoods(true);
+    if (diplomacyPage) {
+        arrow->SetTarget(back);
+        arrow->DrawAt(c, y);
+        c += 18;
+    } else {
+        c = x + 215;
+    }
+    drawGoods(false);
     return 0;
 }
 
 const char* CTradeAgreementRow::GetTooltipText1(int32_t px, int32_t py)
 {
     (void)px, (void)py;
-    const CTreaty* treaty = GetTreaty();
+    const CTreaty* treaty = GetAgreement();
     if (!treaty)
+        return nullptr;
+    if (!treaty->executed_today)
         return TextDB.GetText("NEG_TA_INACTIVE");
-    static std::string text;
-    CTradeOffer goods;
-    goods.flag = 1;
-    for (int32_t i = 0; i < kGoods; ++i)
-        goods.SetResource(i, -treaty->goods[i]);
-    text = goods.GetDescription();
-    return text.c_str();
+    return TradeTerms(*treaty, TradePlayer() ? TradePlayer()->GetIndex() : 0);
 }
 
 const char* CTradeAgreementRow::GetTooltipText2(int32_t px, int32_t py)
 {
     (void)px, (void)py;
-    const CTreaty* treaty = GetTreaty();
+    const CTreaty* treaty = GetAgreement();
     if (!treaty)
         return nullptr;
+    if (!treaty->executed_today)
+        return TradeTerms(*treaty, TradePlayer() ? TradePlayer()->GetIndex() : 0);
     static char text[512];
     char date[128];
     FormatGameDate(date, sizeof date, treaty->expiry);
@@ -330,7 +413,7 @@ CCancelTradeAgreementDialog::~CCancelTradeAgreementDialog() { delete list; }
 CTreaty* CCancelTradeAgreementDialog::GetSelectedTreaty()
 {
     auto* row = static_cast<CTradeAgreementRow*>(list->selected);
-    return row ? row->GetTreaty() : nullptr;
+    return row ? row->GetAgreement() : nullptr;
 }
 
 int32_t CCancelTradeAgreementDialog::HandleEvent(CKVEvent* event) { return list->HandleEvent(event); }

@@ -16,7 +16,8 @@ struct CDiplomaticOffer;
 /** The block an offered deal travels in: the lists, the goods in the block's order and the flag twice. */
 CDiplomaticOffer DiplomaticOfferFrom(const CTradeOffer& offer);
 
-/** One trade agreement: the partner's flag and name and the goods; a cross while marked. */
+/** One trade agreement: the partner's flag and name coloured by its state, its efficiency and the
+ *  goods each way; on the diplomacy page a cross while marked. */
 class CTradeAgreementRow : public CListItem {
 public:
     explicit CTradeAgreementRow(CTreaty& treaty);
@@ -29,10 +30,18 @@ public:
     const char* GetTooltipText1(int32_t px, int32_t py) override;
     const char* GetTooltipText2(int32_t px, int32_t py) override;
     /** Null once the agreement has ended. */
-    CTreaty* GetTreaty() const;
+    CTreaty* GetAgreement() const;
 
     CObjectId treaty_id;
     CVisual* flag = nullptr;
+    CVisual* arrow = nullptr;
+    CVisual* mark = nullptr;
+    /** Ten frames: a good's amount a day in steps of four. */
+    CVisual* count_bar = nullptr;
+
+private:
+    /** Red while the goods were not exchanged today, green while it may not be cancelled. */
+    uint16_t NameColour(const CTreaty& treaty) const;
 };
 
 class CTradeAgreementList : public CListBox {

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "core/BinaryFile.h"
 #include "core/DynamicReceiver.h"
 #include "core/Format.h"
+#include "core/GameSettings.h"
 #include "core/GameDate.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
@@ -24,7 +27,9 @@
 #include "map/Province.h"
 #include "ui/Button.h"
 #include "ui/InputState.h"
+#include "units/EquipmentListText.h"
 #include "units/Development.h"
+#include "units/Division.h"
 #include "units/DivisionModel.h"
 #include "windows/production/ConvoyWindows.h"
 #include "windows/production/ProductionWindow.h"
@@ -59,6 +64,89 @@ const char* PrItemModelName(const CDevelopment& item)
 
 bool PrOver(CVisual* v, int32_t px, int32_t py) { return v && v->x > -1000 && v->HitTestPixel(px, py); }
 
+/** A model's value in a column of its class (0 land, 1 naval, 2 air). */
+float PrColumnValue(const CDivisionModel& m, int32_t kind, int32_t column)
+{
+    static float CDivisionModel::* const kFields[3][7] = {
+        {&CDivisionModel::hard_attack, &CDivisionModel::soft_attack, &CDivisionModel::air_attack,
+         &CDivisionModel::defensiveness, &CDivisionModel::toughness, &CDivisionModel::air_defence,
+         &CDivisionModel::max_speed},
+        {&CDivisionModel::sea_attack, &CDivisionModel::convoy_attack, &CDivisionModel::sub_attack,
+         &CDivisionModel::shore_bombardment, &CDivisionModel::air_attack, &CDivisionModel::sea_defence,
+         &CDivisionModel::air_defence},
+        {&CDivisionModel::air_attack, &CDivisionModel::naval_attack, &CDivisionModel::soft_attack,
+         &CDivisionModel::hard_attack, &CDivisionModel::strategic_attack, &CDivisionModel::air_defence,
+         &CDivisionModel::surface_defence}};
+    return m.*kFields[kind][column];
+}
+
+int32_t PrModelKind(const CDivisionModel& m) { return m.IsNaval() ? 1 : m.IsAir() ? 2 : 0; }
+
+/** The value band's key of a column, by the order's class; the second defence texts when asked. */
+const char* PrColumnKey(int32_t kind, int32_t column)
+{
+    struct Key {
+        const char* key;
+        const char* second;
+    };
+    static const Key kKeys[3][7] = {
+        {{"UIW_HARDATTACK", nullptr}, {"UIW_SOFTATTACK", nullptr}, {"UIW_AIRATTACK", nullptr},
+         {"UIW_DEFENCE", "UIW_2_DEFENCE"}, {"UIW_TOUGHNESS", "UIW_2_TOUGHNESS"},
+         {"UIW_AIRDEFENCE", "UIW_2_AIRDEFENCE"}, {"UIW_MAXSPEED", nullptr}},
+        {{"UIW_SEAATTACK", nullptr}, {"UIW_CONVOYATTACK", nullptr}, {"UIW_SUBATTACK", nullptr},
+         {"UIW_SHOREBOMB", nullptr}, {"UIW_AIRATTACK", nullptr}, {"UIW_SEADEFENCE", "UIW_2_SEADEFENCE"},
+         {"UIW_AIRDEFENCE", "UIW_2_AIRDEFENCE"}},
+        {{"UIW_AIRATTACK", nullptr}, {"UIW_NAVALATTACK", nullptr}, {"UIW_SOFTATTACK", nullptr},
+         {"UIW_HARDATTACK", nullptr}, {"UIW_STRATATTACK", nullptr}, {"UIW_AIRDEFENCE", "UIW_2_AIRDEFENCE"},
+         {"UIW_SURFACEDEFENCE", "UIW_2_SURFACEDEFENCE"}}};
+    const Key& k = kKeys[kind][column];
+    return k.second && GameConstants.combat.value[262] == 1.0f ? k.second : k.key;
+}
+
+/** The order's class for its value band, from its type: 0 land, 1 naval, 2 air; -1 no unit. */
+int32_t PrOrderClass(const CDevelopment& item)
+{
+    if (const auto* d = dynamic_cast<const CDivisionDevelopment*>(&item))
+        return d->IsLandType() ? 0 : d->IsNavalType() ? 1 : 2;
+    if (const auto* b = dynamic_cast<const CBrigadeDevelopment*>(&item))
+        return b->IsLandBrigade() ? 0 : b->IsNavalBrigade() ? 1 : 2;
+    return -1;
+}
+
+bool PrEquipmentRules() { return GameConstants.mod.integer[7] >= 2; }
+
+bool PrDetailsShown()
+{
+    return PrEquipmentRules() ||
+           (GameSettings && (GameSettings->GetWord(kUserConfigAttributeTextOffset) != 0 ||
+                             GameSettings->GetWord(kUserConfigModifierTextOffset) != 0));
+}
+
+/** The five brigade slots of a division order, `extra` first, with their models. */
+void PrSlots(const CDivisionDevelopment& d, uint32_t types[5], int32_t models[5])
+{
+    types[0] = d.brigade_type;
+    models[0] = d.brigade_model;
+    for (int32_t i = 0; i < 4; ++i) {
+        types[i + 1] = d.brigade_types[i];
+        models[i + 1] = d.brigade_models[i];
+    }
+}
+
+const char* PrNamed(const char* text) { return text ? text : ""; }
+
+/** Appends to the shared buffer, cut at its end. */
+void PrAppend(char* buffer, size_t size, const char* text)
+{
+    if (text)
+        std::strncat(buffer, text, size - std::strlen(buffer) - 1);
+}
+
+float PrStrengthCap(const CCountry& country, uint32_t divisionType)
+{
+    return divisionType < uint32_t(kUnitTypeSlots) ? country.strength_cap[divisionType] : 100.0f;
+}
+
 }  // namespace
 
 int32_t ProductionLight(float rate)
@@ -81,6 +169,68 @@ void FormatDepotAmount(char* out, size_t size, float amount)
         std::snprintf(out, size, "%.0fK", double(amount) * 0.001);
     else
         std::snprintf(out, size, "%.0f", double(amount));
+}
+
+int32_t ProductionOrderValues(const CDevelopment& item, const CCountry* country, float out[7])
+{
+    std::fill(out, out + 7, 0.0f);
+    if (!country)
+        return -1;
+    auto add = [out](const CDivisionModel* m, int32_t kind) {
+        if (m)
+            for (int32_t column = 0; column < 7; ++column)
+                out[column] += PrColumnValue(*m, kind, column);
+    };
+    if (const auto* b = dynamic_cast<const CBrigadeDevelopment*>(&item)) {
+        const CDivisionModel* m = country->GetBrigadeModelRecord(b->brigade_type, b->brigade_model);
+        if (!m)
+            return -1;
+        const int32_t kind = PrModelKind(*m);
+        add(m, kind);
+        add(country->GetBrigadeTypeModifiers(b->brigade_type), kind);
+        return kind;
+    }
+    const auto* d = dynamic_cast<const CDivisionDevelopment*>(&item);
+    const CDivisionModel* m = d ? country->GetDivisionModelRecord(d->division_type, int16_t(d->division_model)) : nullptr;
+    if (!m)
+        return -1;
+    const int32_t kind = PrModelKind(*m);
+    uint32_t types[5];
+    int32_t models[5];
+    PrSlots(*d, types, models);
+    add(m, kind);
+    for (int32_t s = 0; s < 5; ++s)
+        if (types[s] > 0) {
+            add(country->GetBrigadeModelRecord(types[s], models[s]), kind);
+            add(country->GetBrigadeTypeModifiers(types[s]), kind);
+        }
+    const CDivisionModel* typeMods = country->GetDivisionTypeModifiers(d->division_type);
+    add(typeMods, kind);
+    if (kind != 0)
+        return kind;
+    // A land division goes no faster than its slowest brigade allows.
+    float& speed = out[6];
+    for (int32_t s = 0; s < 5; ++s) {
+        float cap = 0.0f;
+        switch (types[s]) {
+        case 1: cap = m->speed_cap_art + (typeMods ? typeMods->speed_cap_art : 0.0f); break;
+        case 5: cap = m->speed_cap_at + (typeMods ? typeMods->speed_cap_at : 0.0f); break;
+        case 11: cap = m->speed_cap_aa + (typeMods ? typeMods->speed_cap_aa : 0.0f); break;
+        case 13: cap = m->speed_cap_eng + (typeMods ? typeMods->speed_cap_eng : 0.0f); break;
+        default: continue;
+        }
+        if (cap > 0.0f && !(cap > speed))
+            speed = cap;
+    }
+    float slowest = 0.0f;
+    for (int32_t s = 0; s < 5; ++s)
+        if (types[s] != 0)
+            if (const CDivisionModel* bm = country->GetBrigadeModelRecord(types[s], models[s]))
+                if (bm->speed_cap > 0.0f && (slowest <= 0.0f || bm->speed_cap < slowest))
+                    slowest = bm->speed_cap;
+    if (slowest > 0.0f && !(speed < slowest))
+        speed = slowest;
+    return kind;
 }
 
 // --- A queue item ---
@@ -119,6 +269,25 @@ CDevelopmentRow::CDevelopmentRow(CDevelopment& item, CProductionWindow* owningPa
     brigade_icon->SetFrame(0);
     brigade_icon->SetFrameCount(std::max(1, BrigadeTypeCount));
     brigade_icon->SetTarget(CScreen::backBuffer);
+    if (auto* d = dynamic_cast<CDivisionDevelopment*>(&item)) {
+        picture = new CVisual("gfx\\interface\\pics\\unknown.bmp");
+        if (const CCountry* player = PrRowPlayer()) {
+            const std::string path = player->ChooseModelPicturePath(int32_t(d->division_type), d->division_model);
+            if (!path.empty() && FileExists(path.c_str()))
+                picture->SetImageByName(path.c_str());
+        }
+        picture->SetTarget(CScreen::backBuffer);
+    }
+    org_meter = new CVisual("gfx\\interface\\org_meter.bmp");
+    org_meter->SetFrameCount(26);
+    morale_meter = new CVisual("gfx\\interface\\mor_meter.bmp");
+    morale_meter->SetFrameCount(26);
+    morale_meter->SetFrame(25);
+    details_icon = new CVisual("gfx\\interface\\icon_details.bmp");
+    for (CVisual* v : {org_meter, morale_meter, details_icon}) {
+        v->SetTarget(CScreen::backBuffer);
+        v->SetPosition(-1000, -1000);
+    }
     line_toggle = PrRowButton("gfx\\interface\\btn_small.bmp");
     line_toggle->springs_back = 0;
     line_plus = PrRowButton("gfx\\interface\\button area\\btn_plus_small.bmp");
@@ -136,7 +305,7 @@ CDevelopmentRow::~CDevelopmentRow()
                        static_cast<CVisual*>(cancel_button), picture, lights[0], lights[1], lights[2],
                        static_cast<CVisual*>(unit_plate), static_cast<CVisual*>(building_plate), brigade_icon,
                        static_cast<CVisual*>(line_toggle), static_cast<CVisual*>(line_plus),
-                       static_cast<CVisual*>(line_minus)})
+                       static_cast<CVisual*>(line_minus), org_meter, morale_meter, details_icon})
         delete v;
 }
 
@@ -343,10 +512,31 @@ int32_t CDevelopmentRow::Draw(int32_t argument)
             std::snprintf(shortName, sizeof shortName, "%s - %d", sn ? sn : "", b->brigade_model + 1);
             font->DrawTextCentered(shortName, px + 35, py + 32, back, black);
         }
+        if (const auto* d = dynamic_cast<const CDivisionDevelopment*>(item)) {
+            if (picture)
+                picture->DrawAt(px + 2, py + 2);
+            const CCountry* player = PrRowPlayer();
+            const CDivisionModel* record =
+                player ? player->GetDivisionModelRecord(d->division_type, int16_t(d->division_model)) : nullptr;
+            const double org = record ? double(record->default_organisation) * 0.26 : 0.0;
+            morale_meter->DrawAt(px + 56, py + 4);
+            org_meter->SetFrame(std::clamp(int32_t(org), 0, 25));
+            org_meter->DrawAt(px + 64, py + 4);
+        }
+        if (PrDetailsShown())
+            details_icon->DrawAt(px + 70, py + 32);
+        else
+            details_icon->SetPosition(-1000, -1000);
         const char* name = item->GetName();
         if (item->size < 2 && name && name[0])
             std::snprintf(text, sizeof text, "%s", name);
         font->DrawText(text, px + 70, py + 16, back, black);
+        float values[7];
+        if (ProductionOrderValues(*item, PrRowPlayer(), values) >= 0)
+            for (int32_t column = 0; column < 7; ++column) {
+                std::snprintf(text, sizeof text, "%.f", double(values[column]));
+                font->DrawTextCentered(text, px + 92 + 20 * column, py + 32, back, black);
+            }
     }
     if (!item->IsFinished()) {
         PlaceButtons();
@@ -380,6 +570,11 @@ const char* CDevelopmentRow::GetTooltipText1(int32_t px, int32_t py)
             if (PrOver(k.v, px, py))
                 return TextDB.GetText(k.key);
     }
+    bool nothing = false;
+    if (const char* text = GetUnitPartText(*item, px, py, false, nothing))
+        return text;
+    if (nothing)
+        return nullptr;
     static char buffer[1024];
     char part[256];
     buffer[0] = 0;
@@ -401,14 +596,141 @@ const char* CDevelopmentRow::GetTooltipText1(int32_t px, int32_t py)
 
 const char* CDevelopmentRow::GetTooltipText2(int32_t px, int32_t py)
 {
-    if (!GetItem() || !ProductionLinesOn())
+    CDevelopment* item = GetItem();
+    if (!item)
         return nullptr;
-    if (PrOver(line_toggle, px, py))
-        return TextDB.GetText("DEV_UPGR_LINE_DRO");
-    if (PrOver(line_plus, px, py))
-        return TextDB.GetText("DEV_INC_LINE_DRO");
-    if (PrOver(line_minus, px, py))
-        return TextDB.GetText("DEV_DEC_LINE_DRO");
+    if (ProductionLinesOn()) {
+        if (PrOver(line_toggle, px, py))
+            return TextDB.GetText("DEV_UPGR_LINE_DRO");
+        if (PrOver(line_plus, px, py))
+            return TextDB.GetText("DEV_INC_LINE_DRO");
+        if (PrOver(line_minus, px, py))
+            return TextDB.GetText("DEV_DEC_LINE_DRO");
+    }
+    for (CVisual* v : {static_cast<CVisual*>(prio_top), static_cast<CVisual*>(prio_up),
+                       static_cast<CVisual*>(prio_down), static_cast<CVisual*>(prio_bottom),
+                       static_cast<CVisual*>(cancel_button)})
+        if (PrOver(v, px, py))
+            return nullptr;
+    bool nothing = false;
+    return GetUnitPartText(*item, px, py, true, nothing);
+}
+
+const char* CDevelopmentRow::GetUnitPartText(const CDevelopment& item, int32_t px, int32_t py, bool longText,
+                                             bool& nothing)
+{
+    static char buffer[2048];
+    const CCountry* player = PrRowPlayer();
+    const auto* d = dynamic_cast<const CDivisionDevelopment*>(&item);
+    const auto* b = dynamic_cast<const CBrigadeDevelopment*>(&item);
+    if ((!d && !b) || !player)
+        return nullptr;
+    auto nameBlock = [&](bool brigade, uint32_t type, int32_t model) {
+        const int32_t t = int32_t(type);
+        if (brigade)
+            FormatText(buffer, sizeof buffer, "%s\n%s (%s-%d)", PrNamed(GetBrigadeTypeName(t)),
+                       PrNamed(player->GetBrigadeModelName(type, int16_t(model))), PrNamed(GetBrigadeTypeShortName(t)),
+                       model + 1);
+        else
+            FormatText(buffer, sizeof buffer, "%s\n%s (%s-%d)", PrNamed(GetDivisionTypeName(t)),
+                       PrNamed(player->GetDivisionModelName(type, int16_t(model))), PrNamed(GetDivisionTypeShortName(t)),
+                       model + 1);
+    };
+    // A brigade alone: no division type, at full strength.
+    auto loneEquipment = [](uint32_t type, int32_t model, float strength) {
+        EquipmentListBrigade slots[5];
+        slots[0].type = int32_t(type);
+        slots[0].model = model;
+        return GetModelEquipmentListText(int32_t(kNoDivisionType), 0, strength, slots);
+    };
+    uint32_t types[5] = {};
+    int32_t models[5] = {};
+    if (d)
+        PrSlots(*d, types, models);
+
+    if (PrOver(picture, px, py)) {
+        if (longText)
+            return d ? GetDivisionTypeDesc(int32_t(d->division_type)) : GetBrigadeTypeDesc(int32_t(b->brigade_type));
+        if (d) {
+            nameBlock(false, d->division_type, d->division_model);
+            if (PrEquipmentRules()) {
+                const EquipmentListBrigade none[5];
+                PrAppend(buffer, sizeof buffer,
+                         GetModelEquipmentListText(int32_t(d->division_type), d->division_model,
+                                                   PrStrengthCap(*player, d->division_type), none));
+            }
+            const CCountry* owner = item.owner ? item.owner : player;
+            PrAppend(buffer, sizeof buffer,
+                     owner->GetDivisionTypeTooltip(d->division_type, int16_t(d->division_model), 2).c_str());
+        } else {
+            nameBlock(true, b->brigade_type, b->brigade_model);
+            if (PrEquipmentRules())
+                PrAppend(buffer, sizeof buffer, loneEquipment(b->brigade_type, b->brigade_model, 100.0f));
+            const CCountry* owner = item.owner ? item.owner : player;
+            PrAppend(buffer, sizeof buffer,
+                     owner->GetBrigadeTypeTooltip(b->brigade_type, int16_t(b->brigade_model), 2).c_str());
+        }
+        return buffer;
+    }
+    if (PrOver(details_icon, px, py)) {
+        if (longText)
+            return nullptr;
+        buffer[0] = 0;
+        const CCountry* owner = item.owner ? item.owner : player;
+        if (d) {
+            EquipmentListBrigade slots[5];
+            for (int32_t s = 0; s < 5; ++s) {
+                slots[s].type = int32_t(types[s]);
+                slots[s].model = models[s];
+            }
+            PrAppend(buffer, sizeof buffer,
+                     GetModelEquipmentListText(int32_t(d->division_type), d->division_model,
+                                               PrStrengthCap(*player, d->division_type), slots));
+            PrAppend(buffer, sizeof buffer,
+                     owner->GetDivisionTemplateTooltip(d->division_type, int16_t(d->division_model), types, models, 2)
+                         .c_str());
+        } else {
+            PrAppend(buffer, sizeof buffer, loneEquipment(b->brigade_type, b->brigade_model, 100.0f));
+            PrAppend(buffer, sizeof buffer,
+                     owner->GetBrigadeTypeTooltip(b->brigade_type, int16_t(b->brigade_model), 2).c_str());
+        }
+        return buffer;
+    }
+    // The value band under the plate's label.
+    if (py >= y + 31 && py < y + 45) {
+        if (px < x + 312) {
+            nothing = true;
+            return nullptr;
+        }
+        if (px < x + 452) {
+            const char* key = PrColumnKey(PrOrderClass(item), (px - (x + 312)) / 20);
+            if (!longText)
+                return TextDB.GetText(key);
+            std::snprintf(buffer, sizeof buffer, "%s_DESC", key);
+            return TextDB.GetText(buffer);
+        }
+        return nullptr;
+    }
+    // The brigade band of a division order: its icons from the right, `extra` first.
+    if (d && py >= y + 2 && py < y + 18) {
+        for (int32_t s = 0; s < 5; ++s) {
+            const int32_t right = x + 453 - 16 * s;
+            if (px <= right - 16 || px >= right || types[s] == 0)
+                continue;
+            const int32_t t = int32_t(types[s]);
+            if (longText)
+                return GetBrigadeTypeDesc(t);
+            FormatText(buffer, sizeof buffer, "%s\n%s (%s-%d)", PrNamed(GetBrigadeTypeShortDesc(t)),
+                       PrNamed(player->GetBrigadeModelName(types[s], int16_t(models[s]))),
+                       PrNamed(GetBrigadeTypeShortName(t)), models[s] + 1);
+            if (PrEquipmentRules())
+                PrAppend(buffer, sizeof buffer,
+                         loneEquipment(types[s], models[s], PrStrengthCap(*player, d->division_type)));
+            const CCountry* owner = item.owner ? item.owner : player;
+            PrAppend(buffer, sizeof buffer, owner->GetBrigadeTypeTooltip(types[s], int16_t(models[s]), 2).c_str());
+            return buffer;
+        }
+    }
     return nullptr;
 }
 

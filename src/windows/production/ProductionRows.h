@@ -8,6 +8,7 @@
 #include "ui/ListBox.h"
 
 class CButton;
+class CCountry;
 class CDevelopment;
 class CProductionWindow;
 class CVisual;
@@ -52,12 +53,22 @@ public:
     CButton* line_toggle = nullptr;
     CButton* line_plus = nullptr;
     CButton* line_minus = nullptr;
+    CVisual* org_meter = nullptr;
+    CVisual* morale_meter = nullptr;
+    CVisual* details_icon = nullptr;
     /** A convoy order's plus keeps the state it had when the row was built. */
     uint8_t convoy_plus_enabled = 1;
 
 private:
     void PlaceButtons();
+    /** The texts over the picture, the details icon, the value band and the brigade band; null
+     *  elsewhere, or with `nothing` set where the point has no text at all. */
+    const char* GetUnitPartText(const CDevelopment& item, int32_t px, int32_t py, bool longText, bool& nothing);
 };
+
+/** The seven combat values a division or brigade order shows, by the class of its model: 0 land,
+ *  1 naval, 2 air; -1 for other orders or a model the country lacks. */
+int32_t ProductionOrderValues(const CDevelopment& item, const CCountry* country, float out[7]);
 
 class CDepotRow : public CListItem {
 public:

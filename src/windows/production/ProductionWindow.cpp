@@ -38,7 +38,9 @@
 #include "ui/TextButton.h"
 #include "ui/input/Slider.h"
 #include "units/Development.h"
+#include "units/Division.h"
 #include "units/DivisionModel.h"
+#include "units/EquipmentListText.h"
 #include "windows/diplomacy/TradeAgreementDialogs.h"
 #include "windows/production/AutomationWindow.h"
 #include "windows/production/ConvoyWindows.h"
@@ -1103,7 +1105,7 @@ int32_t CProductionWindow::HandleEvent(CKVEvent* event)
     HandleOrderPanel(event, r);
     bool treatiesStale = false;
     for (auto* n = trade_list->head; n && !treatiesStale; n = n->next)
-        treatiesStale = !static_cast<CTradeAgreementRow*>(n->value)->GetTreaty();
+        treatiesStale = !static_cast<CTradeAgreementRow*>(n->value)->GetAgreement();
     if (treatiesStale || CountQualifyingTreaties() != trade_list->GetCount())
         RefillTradeAgreementList();
     if (owner->convoys.GetCount() != convoy_list->GetCount())
@@ -1493,7 +1495,7 @@ int32_t CProductionWindow::OnRightClick(int32_t px, int32_t py)
         if (n->value->y >= trade_list->y && n->value->y < trade_list->y + trade_list->height &&
             n->value->ContainsPoint(px, py))
             row = dynamic_cast<CTradeAgreementRow*>(n->value);
-    const CTreaty* treaty = row ? row->GetTreaty() : nullptr;
+    const CTreaty* treaty = row ? row->GetAgreement() : nullptr;
     if (!treaty)
         return 0;
     const uint32_t me = owner->GetIndex();
@@ -1547,6 +1549,21 @@ const char* CProductionWindow::GetUnitPanelTooltip(int32_t px, int32_t py, bool 
                        named(GetDivisionTypeShortName(type)), modelIndex + 1);
         return buffer;
     };
+    const bool equipmentRules = GameConstants.mod.integer[7] >= 2;
+    auto append = [](const char* text) {
+        if (text)
+            std::strncat(buffer, text, sizeof buffer - std::strlen(buffer) - 1);
+    };
+    // The equipment of a division type (or none) with up to five brigades; the division's strength cap.
+    auto equipment = [this](int32_t divisionType, int32_t divisionModel, const uint32_t types[5], const int32_t models[5]) {
+        EquipmentListBrigade slots[5];
+        for (int32_t i = 0; i < 5; ++i) {
+            slots[i].type = types[i] > 0 ? int32_t(types[i]) : 140;
+            slots[i].model = models[i];
+        }
+        const float cap = divisionType >= 0 && divisionType < kUnitTypeSlots ? owner->strength_cap[divisionType] : 100.0f;
+        return GetModelEquipmentListText(divisionType, divisionModel, cap, slots);
+    };
     if (unit_category != 3)
         for (int32_t t = 1; t < kBrigadeSlots && t < BrigadeTypeCount; ++t) {
             const bool overBox = brigade_boxes[t] && brigade_boxes[t]->HitTestPixel(px, py);
@@ -1555,14 +1572,50 @@ const char* CProductionWindow::GetUnitPanelTooltip(int32_t px, int32_t py, bool 
                 continue;
             if (longText)
                 return overBox ? GetBrigadeTypeDesc(t) : nullptr;
-            return nameBlock(true, t, owner->GetLatestBrigadeModel(uint32_t(t)));
+            const int32_t latest = owner->GetLatestBrigadeModel(uint32_t(t));
+            nameBlock(true, t, latest);
+            const uint32_t types[5] = {uint32_t(t), 0, 0, 0, 0};
+            const int32_t models[5] = {latest, 0, 0, 0, 0};
+            if (overIcon) {
+                append("\n");
+                append(equipment(kNoDivisionType, 0, types, models));
+                append(owner->GetBrigadeTypeTooltip(uint32_t(t), int16_t(latest), 2).c_str());
+            } else if (equipmentRules) {
+                append(equipment(kNoDivisionType, 0, types, models));
+            }
+            return buffer;
         }
     if (!model_picture->HitTestRect(px, py) || !model_list->selected)
         return nullptr;
     const auto* row = static_cast<const CModelRow*>(model_list->selected);
     if (longText)
         return row->brigade ? GetBrigadeTypeDesc(row->type) : GetDivisionTypeDesc(row->type);
-    return nameBlock(row->brigade != 0, row->type, row->model);
+    nameBlock(row->brigade != 0, row->type, row->model);
+    append("\n");
+    uint32_t types[5] = {};
+    int32_t models[5] = {};
+    if (row->brigade) {
+        types[0] = uint32_t(row->type);
+        models[0] = row->model;
+        if (equipmentRules)
+            append(equipment(kNoDivisionType, 0, types, models));
+        append(owner->GetBrigadeTypeTooltip(uint32_t(row->type), int16_t(row->model), 2).c_str());
+        return buffer;
+    }
+    // The division with the brigades ticked for it, the lowest types first, at most five.
+    int32_t n = 0;
+    for (int32_t t = 1; t < kBrigadeSlots && t < BrigadeTypeCount && n < 5; ++t)
+        if (ticked_by_type[t]) {
+            types[n] = uint32_t(t);
+            models[n++] = owner->GetLatestBrigadeModel(uint32_t(t));
+        }
+    if (equipmentRules)
+        append(equipment(row->type, row->model, types, models));
+    if (n > 0)
+        append(owner->GetDivisionTemplateTooltip(uint32_t(row->type), int16_t(row->model), types, models, 2).c_str());
+    else
+        append(owner->GetDivisionTypeTooltip(uint32_t(row->type), int16_t(row->model), 2).c_str());
+    return buffer;
 }
 
 const char* CProductionWindow::GetTooltipText1(int32_t px, int32_t py)

@@ -235,7 +235,7 @@ CUnitPlate::CUnitPlate(CDivision* division)
 {
     picture_ = new CVisual("gfx\\interface\\pics\\unknown.bmp");
     for (CVisual*& b : brigades_) {
-        b = PlateStrip("gfx\\interface\\auxiliary.bmp", 1);
+        b = PlateStrip("gfx\\interface\\auxiliary.bmp", BrigadeTypeCount);
         PlateOff(b);
     }
     offensive_ = new CVisual("gfx\\interface\\offensive_symbol.bmp");

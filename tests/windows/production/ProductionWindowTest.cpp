@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/DynamicReceiver.h"
@@ -250,6 +251,18 @@ TEST_F(ProductionWindowTest, TheUnitPanelComposesADivisionWithItsBrigade)
     // Days and daily IC: the slower part sets the time and the whole cost is spread over it.
     const uint32_t b0 = uint32_t(boxes[0]), b1 = uint32_t(boxes[1]);
     const int32_t m0 = human->GetLatestBrigadeModel(b0), m1 = human->GetLatestBrigadeModel(b1);
+    // The icon over a box names the latest model and adds its description; the box alone the name.
+    {
+        auto text = [](const char* t) { return std::string(t ? t : ""); };
+        const std::string named = text(GetBrigadeTypeName(int32_t(b0))) + "\n" +
+                                  text(human->GetBrigadeModelName(b0, int16_t(m0))) + " (" +
+                                  text(GetBrigadeTypeShortName(int32_t(b0))) + "-" + std::to_string(m0 + 1) + ")";
+        const CVisual* icon = page->brigade_icons[boxes[0]];
+        const CButton* box = page->brigade_boxes[boxes[0]];
+        EXPECT_EQ(text(page->GetTooltipText1(icon->x + 2, icon->y + 2)),
+                  named + "\n" + human->GetBrigadeTypeTooltip(b0, int16_t(m0), 2));
+        EXPECT_EQ(text(page->GetTooltipText1(box->x + 2, box->y + 2)), named);
+    }
     page->UpdateUnitOrder();
     const int32_t td = human->GetDivisionBuildTime(dt, 0, page->model, 0, 1);
     const int32_t t0 = human->GetBrigadeBuildTime(b0, m0, 1), t1 = human->GetBrigadeBuildTime(b1, m1, 1);
@@ -355,6 +368,153 @@ TEST_F(ProductionWindowTest, TheBattlesSampleShowsEachKindOfOrderButNotTheFinish
     EXPECT_EQ(convoys, 1);
     EXPECT_EQ(divisionsWithBrigade, 1);
     ExpectWindowFrame("windows-production-queue-battles.png");
+}
+
+TEST_F(ProductionWindowTest, TheBattlesSamplesAgreementsShowWhetherTheirGoodsChangedHands)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    // The day's exchange: U00 holds no metal and U03 no rare materials for their agreement.
+    GlobalData.ExecuteTradeAgreements();
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    const CTradeAgreementRow* running = nullptr;
+    const CTradeAgreementRow* stopped = nullptr;
+    int32_t rows = 0;
+    for (auto* n = page->trade_list->head; n; n = n->next, ++rows) {
+        auto* row = dynamic_cast<CTradeAgreementRow*>(n->value);
+        ASSERT_NE(row, nullptr);
+        const CTreaty* treaty = row->GetAgreement();
+        ASSERT_NE(treaty, nullptr);
+        (treaty->IsBetween(human->GetIndex(), GetCountryIdByTag("U01")) ? running : stopped) = row;
+    }
+    ASSERT_EQ(rows, 2);
+    ASSERT_TRUE(running && stopped);
+    EXPECT_EQ(running->GetAgreement()->executed_today, 1);
+    EXPECT_EQ(stopped->GetAgreement()->executed_today, 0);
+    EXPECT_TRUE(stopped->GetAgreement()->IsBetween(human->GetIndex(), GetCountryIdByTag("U03")));
+
+    auto* active = const_cast<CTradeAgreementRow*>(running);
+    auto* inactive = const_cast<CTradeAgreementRow*>(stopped);
+    // Active: the terms, then the expiry; inactive: the word, then the terms.
+    const std::string terms = active->GetTooltipText1(0, 0);
+    EXPECT_NE(terms.find("3.0"), std::string::npos) << terms;
+    EXPECT_EQ(terms.find("3.0"), terms.rfind("3.0")) << "U01 gives, U00 gives nothing: " << terms;
+    EXPECT_GT(terms.find("3.0"), terms.find(TextDB.GetText("NEG_FOR"))) << "U00 is second and only gets: " << terms;
+    EXPECT_NE(std::string(active->GetTooltipText2(0, 0)).find("2036"), std::string::npos);
+    EXPECT_STREQ(inactive->GetTooltipText1(0, 0), TextDB.GetText("NEG_TA_INACTIVE"));
+    const std::string stoppedTerms = inactive->GetTooltipText2(0, 0);
+    ASSERT_NE(stoppedTerms.find("12.0"), std::string::npos) << stoppedTerms;
+    ASSERT_NE(stoppedTerms.find("20.0"), std::string::npos) << stoppedTerms;
+    EXPECT_LT(stoppedTerms.find("12.0"), stoppedTerms.find("20.0")) << "U00 is first and gives the metal: " << stoppedTerms;
+    ExpectWindowFrame("windows-production-agreements-battles.png");
+
+    // The goods' places and bars: what U00 gives from x + 128, what it gets from x + 215; a bar of
+    // a quarter of the amount up to its tenth frame; nothing for an amount of 0.
+    CTreaty* treaty = inactive->GetAgreement();
+    CVisual* metal = human->resource_icons[0][1];
+    CVisual* rare = human->resource_icons[0][2];
+    CVisual* oil = human->resource_icons[0][0];
+    ASSERT_TRUE(metal && rare && oil);
+    const struct {
+        float metal, rare;
+        bool swapped;
+        int32_t metalX, rareX, lastFrame;
+    } kCases[] = {
+        {-12.0f, 20.0f, false, 128, 215, 5},  // U00 first: it gives the metal
+        {-12.0f, 20.0f, true, 215, 128, 3},   // U00 second: the same goods change sides
+        {-3.9f, 40.0f, false, 128, 215, 9},   // 40 fills the bar
+        {-40.0f, 3.9f, false, 128, 215, 0},   // 3.9 still draws its icon, on the bar's first frame
+    };
+    const float savedMetal = treaty->goods[kResourceMetal], savedRare = treaty->goods[kResourceRareMaterials];
+    for (const auto& c : kCases) {
+        treaty->goods[kResourceMetal] = c.metal;
+        treaty->goods[kResourceRareMaterials] = c.rare;
+        if (c.swapped)
+            std::swap(treaty->countries[0], treaty->countries[1]);
+        oil->SetPosition(-1000, -1000);
+        inactive->Draw(0);
+        EXPECT_EQ(metal->x, inactive->x + c.metalX) << c.metal << " " << c.swapped;
+        EXPECT_EQ(rare->x, inactive->x + c.rareX) << c.rare << " " << c.swapped;
+        EXPECT_EQ(inactive->count_bar->current_frame, c.lastFrame) << c.metal << " " << c.rare;
+        EXPECT_EQ(oil->x, -1000) << "no oil changes hands";
+        if (c.swapped)
+            std::swap(treaty->countries[0], treaty->countries[1]);
+    }
+    treaty->goods[kResourceMetal] = savedMetal;
+    treaty->goods[kResourceRareMaterials] = savedRare;
+
+    // An agreement gone since the list was filled answers nothing.
+    const CObjectId id = inactive->treaty_id;
+    inactive->treaty_id = CObjectId(4712, 999999);
+    EXPECT_EQ(inactive->GetAgreement(), nullptr);
+    EXPECT_EQ(inactive->GetTooltipText1(0, 0), nullptr);
+    EXPECT_EQ(inactive->GetTooltipText2(0, 0), nullptr);
+    EXPECT_EQ(inactive->Draw(0), 0);
+    inactive->treaty_id = id;
+}
+
+TEST_F(ProductionWindowTest, ADivisionRowShowsItsValuesAndNamesItsBandsAndBrigades)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_battles");
+    ASSERT_NE(human, nullptr);
+    CProductionWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    CDevelopmentRow* row = nullptr;
+    for (auto* n = page->queue_list->head; n; n = n->next)
+        if (static_cast<CDevelopmentRow*>(n->value)->item_id == CObjectId(4712, 4905))
+            row = static_cast<CDevelopmentRow*>(n->value);
+    ASSERT_NE(row, nullptr) << "Grossdeutschland, infantry with artillery";
+    auto* item = dynamic_cast<CDivisionDevelopment*>(row->GetItem());
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->brigade_type, 1u);
+    Turns(1);
+    const int32_t x = row->x, y = row->y;
+
+    // The values: the division's, the artillery's and both modifiers; speed held by the guns' cap.
+    float values[7];
+    ASSERT_EQ(ProductionOrderValues(*item, human, values), 0) << "a land division";
+    const CDivisionModel* division = human->GetDivisionModelRecord(item->division_type, int16_t(item->division_model));
+    const CDivisionModel* guns = human->GetBrigadeModelRecord(1, item->brigade_model);
+    ASSERT_TRUE(division && guns);
+    float hard = division->hard_attack + guns->hard_attack;
+    for (const CDivisionModel* m : {human->GetBrigadeTypeModifiers(1), human->GetDivisionTypeModifiers(item->division_type)})
+        hard += m ? m->hard_attack : 0.0f;
+    EXPECT_FLOAT_EQ(values[0], hard);
+    EXPECT_LE(values[6], division->max_speed);
+    if (division->speed_cap_art > 0.0f && division->speed_cap_art <= division->max_speed) {
+        EXPECT_LE(values[6], division->speed_cap_art);
+    }
+
+    // The value band by column, its long texts with _DESC; left of it nothing.
+    EXPECT_STREQ(row->GetTooltipText1(x + 313, y + 35), TextDB.GetText("UIW_HARDATTACK"));
+    EXPECT_STREQ(row->GetTooltipText1(x + 451, y + 44), TextDB.GetText("UIW_MAXSPEED"));
+    EXPECT_STREQ(row->GetTooltipText2(x + 333, y + 31), TextDB.GetText("UIW_SOFTATTACK_DESC"));
+    const std::string status = row->GetTooltipText1(x + 100, y + 10);
+    EXPECT_EQ(std::string(row->GetTooltipText1(x + 455, y + 35)), status) << "right of the band: the status";
+    EXPECT_NE(status, TextDB.GetText("UIW_MAXSPEED"));
+    EXPECT_EQ(row->GetTooltipText1(x + 300, y + 35), nullptr);
+    EXPECT_EQ(row->GetTooltipText2(x + 300, y + 35), nullptr);
+
+    // The brigade band: the artillery's slot names it; an empty slot gives the status text.
+    // The sample's types carry no descriptions: the slot's text starts at its model line.
+    auto text = [](const char* t) { return std::string(t ? t : ""); };
+    const std::string model = text(human->GetBrigadeModelName(1, int16_t(item->brigade_model))) + " (" +
+                              text(GetBrigadeTypeShortName(1)) + "-" + std::to_string(item->brigade_model + 1) + ")";
+    const std::string gunsText = text(row->GetTooltipText1(x + 445, y + 10));
+    EXPECT_EQ(gunsText.rfind(text(GetBrigadeTypeShortDesc(1)) + "\n" + model, 0), 0u) << gunsText;
+    EXPECT_EQ(row->GetTooltipText2(x + 445, y + 10), GetBrigadeTypeDesc(1));
+    const std::string empty = text(row->GetTooltipText1(x + 429, y + 10));
+    EXPECT_EQ(empty.find(model), std::string::npos) << "an empty slot: the status text, " << empty;
+    EXPECT_FALSE(empty.empty());
+    EXPECT_EQ(row->GetTooltipText2(x + 429, y + 10), nullptr);
+
+    // The picture: the type and model, the long text the type's description.
+    ASSERT_NE(row->picture, nullptr);
+    const int32_t qx = row->picture->x + 4, qy = row->picture->y + 4;
+    const std::string named = row->GetTooltipText1(qx, qy);
+    EXPECT_EQ(named.rfind(std::string(GetDivisionTypeName(int32_t(item->division_type))) + "\n", 0), 0u) << named;
+    EXPECT_EQ(row->GetTooltipText2(qx, qy), GetDivisionTypeDesc(int32_t(item->division_type)));
 }
 
 TEST_F(ProductionWindowTest, ABuildTimeOfNoDaysOrdersOneDay)
@@ -717,7 +877,9 @@ TEST_F(ProductionWindowTest, TooltipsOfTheConvoysButtonResourcesPlatesAndModels)
     std::snprintf(name, sizeof name, "%s\n%s (%s-%d)", named(GetDivisionTypeName(row->type)),
                   named(human->GetDivisionModelName(uint32_t(row->type), int16_t(row->model))),
                   named(GetDivisionTypeShortName(row->type)), row->model + 1);
-    EXPECT_STREQ(block, name);
+    // Then a line break and the model's description (no brigades ticked, the equipment rules off).
+    EXPECT_EQ(std::string(block),
+              std::string(name) + "\n" + human->GetDivisionTypeTooltip(uint32_t(row->type), int16_t(row->model), 2));
     EXPECT_STREQ(page->GetTooltipText2(picture->x + 8, picture->y + 8), GetDivisionTypeDesc(row->type));
 }
 
@@ -739,7 +901,7 @@ TEST_F(ProductionWindowTest, ATradeAgreementRowsRightClickOpensItsMenu)
     ASSERT_GE(commands.size(), 2u);
     EXPECT_EQ(commands[commands.size() - 2], 28);
     EXPECT_EQ(commands.back(), 29);
-    const CTreaty* treaty = static_cast<const CTradeAgreementRow*>(row)->GetTreaty();
+    const CTreaty* treaty = static_cast<const CTradeAgreementRow*>(row)->GetAgreement();
     ASSERT_NE(treaty, nullptr);
     EXPECT_EQ(human->context_unit_id, treaty->GetId()) << "the menu's target is the agreement";
     human->ShowContextMenu(nullptr, 0, CObjectId());
