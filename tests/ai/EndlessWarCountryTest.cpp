@@ -216,7 +216,7 @@ TEST_F(AICountryOverridesTest, TheAirCommanderTablesReweighTheFourScores)
     EXPECT_EQ(-1000.0f, over(&CAICountry::ScoreNavalStrike, land)) << "land, without a commander";
     CAIAirCommander* commander = GiveAirCommander();
     ASSERT_EQ(commander, ai->GetAirCommander());
-    EXPECT_TRUE(commander->naval_strike_modifiers.empty()) << "made when first set";
+    EXPECT_EQ(0u, commander->naval_strike_modifiers.GetCount()) << "none given";
     EXPECT_EQ(-1000.0f, over(&CAICountry::ScoreNavalStrike, land));
     EXPECT_EQ(-1000.0f, over(&CAICountry::ScoreNavalStrike, nullptr));
     EXPECT_EQ(supremacy, over(&CAICountry::ScoreAirSupremacy, land)) << "untouched tables";
@@ -224,7 +224,7 @@ TEST_F(AICountryOverridesTest, TheAirCommanderTablesReweighTheFourScores)
 
     EXPECT_TRUE(commander->SetAirSuperiorityModifier(2, {2.0f, 3.0f}));
     EXPECT_TRUE(commander->SetNavalStrikeModifier(4, {0.5f, 7.0f}));
-    ASSERT_EQ(size_t(kProvinces), commander->naval_strike_modifiers.size()) << "sized from the province count";
+    ASSERT_EQ(1u, commander->naval_strike_modifiers.GetCount()) << "only the province given one";
     EXPECT_EQ(supremacy * 2.0f + 3.0f, over(&CAICountry::ScoreAirSupremacy, land));
     rounds(land, "weighed");
     rounds(sea, "not weighed");

@@ -26,12 +26,14 @@ namespace {
 
 bool InProvinceTable(size_t size, int32_t provinceId) { return provinceId >= 0 && size_t(provinceId) < size; }
 
+size_t MapProvinceCount() { return GetProvinceCount() > 0 ? size_t(GetProvinceCount()) : 0; }
+
 // A table is made the first time one of its entries is set: most Kings never set one, and a
 // large map's tables for every King would cost megabytes.
 template <typename T>
 bool SetInProvinceTable(std::vector<T>& table, int32_t provinceId, T value)
 {
-    const size_t count = GetProvinceCount() > 0 ? size_t(GetProvinceCount()) : 0;
+    const size_t count = MapProvinceCount();
     if (!InProvinceTable(table.empty() ? count : table.size(), provinceId))
         return false;
     if (table.empty())
@@ -46,32 +48,26 @@ CAIAirCommander::CAIAirCommander(CAIAgent* king) : CAIPeon(king) { ResetProvince
 
 void CAIAirCommander::ResetProvinceTables()
 {
-    std::vector<CAIScoreWeight>().swap(naval_strike_modifiers);
-    std::vector<CAIScoreWeight>().swap(air_superiority_modifiers);
-    std::vector<uint32_t>().swap(support_targets);
+    naval_strike_modifiers = CProvinceWeights();
+    air_superiority_modifiers = CProvinceWeights();
+    std::vector<uint8_t>().swap(support_targets);
     touched_provinces.clear();
     naval_strike_set = air_superiority_set = support_set = false;
 }
 
 CAIScoreWeight CAIAirCommander::GetNavalStrikeModifier(int32_t provinceId) const
 {
-    if (!naval_strike_set)
-        return CAIScoreWeight{};
-    return InProvinceTable(naval_strike_modifiers.size(), provinceId) ? naval_strike_modifiers[size_t(provinceId)]
-                                                              : CAIScoreWeight{};
+    return naval_strike_set ? naval_strike_modifiers.Get(provinceId) : CAIScoreWeight{};
 }
 
 CAIScoreWeight CAIAirCommander::GetAirSuperiorityModifier(int32_t provinceId) const
 {
-    if (!air_superiority_set)
-        return CAIScoreWeight{};
-    return InProvinceTable(air_superiority_modifiers.size(), provinceId) ? air_superiority_modifiers[size_t(provinceId)]
-                                                                 : CAIScoreWeight{};
+    return air_superiority_set ? air_superiority_modifiers.Get(provinceId) : CAIScoreWeight{};
 }
 
-const std::vector<CAIScoreWeight>& CAIAirCommander::GetAirSuperiorityWeights() const
+const CProvinceWeights& CAIAirCommander::GetAirSuperiorityWeights() const
 {
-    static const std::vector<CAIScoreWeight> untouched;
+    static const CProvinceWeights untouched;
     return air_superiority_set ? air_superiority_modifiers : untouched;
 }
 
@@ -84,23 +80,25 @@ uint32_t CAIAirCommander::IsSupportTarget(int32_t provinceId) const
 
 bool CAIAirCommander::SetNavalStrikeModifier(int32_t provinceId, CAIScoreWeight weight)
 {
-    if (!SetInProvinceTable(naval_strike_modifiers, provinceId, weight))
+    if (!InProvinceTable(MapProvinceCount(), provinceId))
         return false;
+    naval_strike_modifiers.Edit(provinceId) = weight;
     naval_strike_set = true;
-    return Touch(provinceId);
+    return true;
 }
 
 bool CAIAirCommander::SetAirSuperiorityModifier(int32_t provinceId, CAIScoreWeight weight)
 {
-    if (!SetInProvinceTable(air_superiority_modifiers, provinceId, weight))
+    if (!InProvinceTable(MapProvinceCount(), provinceId))
         return false;
+    air_superiority_modifiers.Edit(provinceId) = weight;
     air_superiority_set = true;
-    return Touch(provinceId);
+    return true;
 }
 
 bool CAIAirCommander::SetSupportTarget(int32_t provinceId, uint32_t flag)
 {
-    if (!SetInProvinceTable(support_targets, provinceId, flag != 0 ? 1u : 0u))
+    if (!SetInProvinceTable(support_targets, provinceId, uint8_t(flag != 0 ? 1 : 0)))
         return false;
     support_set = true;
     return Touch(provinceId);
@@ -212,9 +210,9 @@ void AddProvinceModifier(CLinkedList<ProvinceModifier*>& records, uint32_t provi
     }
 }
 
-/** True when it applied a weight to an entry. */
-bool ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, std::vector<CAIScoreWeight>& table, int32_t today,
-                            std::vector<int32_t>& touched)
+/** True when it applied a weight to an entry; a province outside the map's count is passed over. */
+bool ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, CProvinceWeights& table, size_t count,
+                            int32_t today)
 {
     bool applied = false;
     for (CLinkedListNode<ProvinceModifier*>* n = records.head; n;) {
@@ -225,10 +223,10 @@ bool ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, std::vector
         } else if (m->end.TotalDays() < today) {
             records.RemoveNode(n);
             delete m;
-        } else if (m->start.TotalDays() <= today && m->province < table.size()) {
-            table[m->province].multiplier *= m->multiplier;
-            table[m->province].addend += m->addend;
-            touched.push_back(int32_t(m->province));
+        } else if (m->start.TotalDays() <= today && m->province < count) {
+            CAIScoreWeight& weight = table.Edit(int32_t(m->province));
+            weight.multiplier *= m->multiplier;
+            weight.addend += m->addend;
             applied = true;
         }
         n = next;
@@ -245,7 +243,7 @@ const CAIFrontPlan* AsFront(const CAIAgent* agent)
 }
 
 /** True when it marked one. */
-bool MarkSupportTarget(std::vector<uint32_t>& flags, int32_t provinceId, std::vector<int32_t>& touched)
+bool MarkSupportTarget(std::vector<uint8_t>& flags, int32_t provinceId, std::vector<int32_t>& touched)
 {
     if (provinceId >= 0 && size_t(provinceId) < flags.size()) {
         flags[size_t(provinceId)] = 1;
@@ -323,21 +321,17 @@ void CAIAirCommander::AddAirSuperiorityModifier(uint32_t provinceId, const CGame
 
 void CAIAirCommander::RefreshProvinceTables()
 {
-    const size_t count = GetProvinceCount() > 0 ? size_t(GetProvinceCount()) : 0;
-    // Only the entries set since the last refresh can differ from the untouched ones: those are
-    // put back, unless a table is not of the map's size, which is then made anew.
-    if (support_targets.size() == count && naval_strike_modifiers.size() == count &&
-        air_superiority_modifiers.size() == count) {
-        for (const int32_t id : touched_provinces) {
-            support_targets[size_t(id)] = 0u;
-            naval_strike_modifiers[size_t(id)] = CAIScoreWeight{};
-            air_superiority_modifiers[size_t(id)] = CAIScoreWeight{};
-        }
+    const size_t count = MapProvinceCount();
+    // Only the flags set since the last refresh can differ from the untouched ones: those are put
+    // back, unless the table is not of the map's size, which is then made anew.
+    if (support_targets.size() == count) {
+        for (const int32_t id : touched_provinces)
+            support_targets[size_t(id)] = 0;
     } else {
-        support_targets.assign(count, 0u);
-        naval_strike_modifiers.assign(count, CAIScoreWeight{});
-        air_superiority_modifiers.assign(count, CAIScoreWeight{});
+        support_targets.assign(count, 0);
     }
+    naval_strike_modifiers.Clear();
+    air_superiority_modifiers.Clear();
     touched_provinces.clear();
     naval_strike_set = air_superiority_set = support_set = false;
     if (CAIAgent* king = GetOwner(); king && king->IsKing()) {
@@ -351,9 +345,8 @@ void CAIAirCommander::RefreshProvinceTables()
                 support_set = MarkSupportTarget(support_targets, t->value, touched_provinces) || support_set;
     }
     const int32_t today = Today().TotalDays();
-    naval_strike_set = ApplyProvinceModifiers(naval_strike_records, naval_strike_modifiers, today, touched_provinces);
-    air_superiority_set =
-        ApplyProvinceModifiers(air_superiority_records, air_superiority_modifiers, today, touched_provinces);
+    naval_strike_set = ApplyProvinceModifiers(naval_strike_records, naval_strike_modifiers, count, today);
+    air_superiority_set = ApplyProvinceModifiers(air_superiority_records, air_superiority_modifiers, count, today);
 }
 
 CHeldAirCommander::CHeldAirCommander(CCountry* country)

@@ -49,6 +49,41 @@ struct CAIScoreWeight {
     float addend = 0.0f;
 };
 
+/** A commander's weights of one kind by province: the few provinces given one, in the order they
+ *  were first given it; every other province reads as untouched. The timed weights number at most
+ *  kMaxProvinceModifiers, so a table by province of the map (20 KiB at 2,600 provinces, for every
+ *  commander) would hold nearly nothing but untouched entries. */
+class CProvinceWeights {
+public:
+    CAIScoreWeight Get(int32_t provinceId) const
+    {
+        for (const Entry& e : entries)
+            if (e.province == provinceId)
+                return e.weight;
+        return CAIScoreWeight{};
+    }
+    /** The province's entry, made untouched when it has none. */
+    CAIScoreWeight& Edit(int32_t provinceId)
+    {
+        for (Entry& e : entries)
+            if (e.province == provinceId)
+                return e.weight;
+        entries.push_back({provinceId, CAIScoreWeight{}});
+        return entries.back().weight;
+    }
+    /** Every province untouched again. */
+    void Clear() { entries.clear(); }
+    /** The provinces given a weight. */
+    size_t GetCount() const { return entries.size(); }
+
+private:
+    struct Entry {
+        int32_t province;
+        CAIScoreWeight weight;
+    };
+    std::vector<Entry> entries;
+};
+
 class CAIAirCommander : public CAIPeon {
 public:
     /** The weight tables take one entry per province of the map once one is set. */
@@ -112,7 +147,8 @@ public:
      *  list order. */
     std::vector<CAirBase*> GetAlliedAirBases() const;
 
-    /** Every entry back to {1.0, 0.0} and every flag to 0, sized anew from the province count. */
+    /** Every weight back to {1.0, 0.0} and every flag to 0, the flags sized anew from the province
+     *  count. */
     void ResetProvinceTables();
     /** An id outside the tables gives the untouched weight. */
     CAIScoreWeight GetNavalStrikeModifier(int32_t provinceId) const;
@@ -120,7 +156,7 @@ public:
     /** 0 for an id outside the table. */
     uint32_t IsSupportTarget(int32_t provinceId) const;
     /** The air superiority weights by province; empty while none may differ from the untouched. */
-    const std::vector<CAIScoreWeight>& GetAirSuperiorityWeights() const;
+    const CProvinceWeights& GetAirSuperiorityWeights() const;
     /** False for an id outside the tables: nothing changes. */
     bool SetNavalStrikeModifier(int32_t provinceId, CAIScoreWeight weight);
     bool SetAirSuperiorityModifier(int32_t provinceId, CAIScoreWeight weight);
@@ -128,9 +164,10 @@ public:
 
     CUnitList air_forces;
     // Written only through the setters and the refresh, which note the entries they set.
-    std::vector<CAIScoreWeight> naval_strike_modifiers;
-    std::vector<CAIScoreWeight> air_superiority_modifiers;
-    std::vector<uint32_t> support_targets;
+    CProvinceWeights naval_strike_modifiers;
+    CProvinceWeights air_superiority_modifiers;
+    /** By province of the map, 0 or 1, once one is set. */
+    std::vector<uint8_t> support_targets;
     /** Owned; null before the start and after the stop. */
     CAITaskForcePlanner* planner = nullptr;
     /** The first wake-up after construction plans nothing. */
@@ -149,7 +186,7 @@ private:
     bool naval_strike_set = false;
     bool air_superiority_set = false;
     bool support_set = false;
-    /** The provinces whose entries may have been set since the tables were last put back. */
+    /** The provinces whose support flags may have been set since they were last put back. */
     std::vector<int32_t> touched_provinces;
     /** The country's air units for the hourly walks. */
     CAirUnitNodes air_unit_nodes;

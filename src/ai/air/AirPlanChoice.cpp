@@ -34,9 +34,8 @@ bool AnyStrategicBomber(const CCountry* country, const CAirUnit* unit)
 // scored. It only prefetches: a wrong guess would cost time, never change a draw or a value.
 class CTargetLookahead {
 public:
-    CTargetLookahead(const CLinkedList<CAIAirPlan*>& candidates, CForceMemory* memory, const CAIStrikeChoice& choice,
-                     const std::vector<CAIScoreWeight>& weights)
-        : memory(memory), choice(choice), weights(weights)
+    CTargetLookahead(const CLinkedList<CAIAirPlan*>& candidates, CForceMemory* memory, const CAIStrikeChoice& choice)
+        : memory(memory), choice(choice)
     {
         on = candidates.head != nullptr;
         for (const CLinkedListNode<CAIAirPlan*>* c = candidates.head; c && on; c = c->next) {
@@ -88,9 +87,9 @@ private:
         return fixed + perRecord * uint32_t(entry ? entry->air.GetCount() : 0);
     }
 
-    /** The province's id, owner and anti-air slot, its memory entry, its picture's stamp and kept
-     *  picture, and its air superiority weight. Kept inline: out of line the compiler sees a call
-     *  without effects and drops it. */
+    /** The province's id, owner and anti-air slot, its memory entry, and its picture's stamp and
+     *  kept picture. Kept inline: out of line the compiler sees a call without effects and drops
+     *  it. */
     [[gnu::always_inline]] void Prefetch(int32_t id) const
     {
         const CProvince* p = ProvinceAt(id);
@@ -111,8 +110,6 @@ private:
             __builtin_prefetch(&kept->own.date, 1);
             __builtin_prefetch(&kept->enemy.date, 1);
         }
-        if (size_t(id) < weights.size())
-            __builtin_prefetch(&weights[size_t(id)]);
     }
 
     bool on = true;
@@ -120,8 +117,6 @@ private:
     uint32_t perRecord = 0;
     CForceMemory* memory;
     const CAIStrikeChoice& choice;
-    /** The commander's air superiority weights by province. */
-    const std::vector<CAIScoreWeight>& weights;
     /** The sample whose province was asked for last; -1 for none. */
     int32_t prefetched = -1;
 };
@@ -207,7 +202,7 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group, const std
     const float range = group.GetRange();
     {
         const CHeldAirCommander held(country);
-        CTargetLookahead ahead(candidates, GlobalData.GetForceMemory(), choice, GetAirSuperiorityWeights());
+        CTargetLookahead ahead(candidates, GlobalData.GetForceMemory(), choice);
         const std::vector<CAirBase*> looked = bases ? std::vector<CAirBase*>() : GetAlliedAirBases();
         for (CAirBase* b : bases ? *bases : looked) {
             int32_t n = 0;

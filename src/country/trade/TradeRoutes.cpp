@@ -359,8 +359,6 @@ void CCountry::UpdateTradeRouteFactors()
             f = 0.0f;
         return;
     }
-    if (!country_paths)
-        country_paths = std::make_unique<CCountryPath[]>(kCountryTableSize);
     CProvince* home = FindHomePort(this, k);
     int32_t scale = TruncateToInt(transport_pool) / 10 + static_cast<int32_t>(province_counters[0] / 6);
     if (scale < 2)
@@ -414,6 +412,10 @@ void CCountry::UpdateTradeRouteFactors()
         }
         if (!t)
             continue;
+        // Made for the first partner reached only by sea: a country at peace, or whose partners
+        // all lie over land, never keeps a route (22 KiB of records a country).
+        if (!country_paths)
+            country_paths = std::make_unique<CCountryPath[]>(kCountryTableSize);
         CCountryPath& route = country_paths[i];
         const bool reuse = route.Joins(h, t);
         if (!reuse) {

@@ -68,8 +68,10 @@ TEST_F(AirCommanderTest, TimedWeightsKeepTheLatestTwentyAndTheTablesHoldThoseInF
     EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(2).addend, 500000.0f);
     EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(2).multiplier, 0.5f);
 
-    // Sized from the map; an id outside gives the untouched weight and no flag.
-    EXPECT_EQ(commander->naval_strike_modifiers.size(), size_t(ProvinceCount));
+    // The weights hold the provinces given one (3's weight starts later), the flags are sized from
+    // the map; an id outside gives the untouched weight and no flag.
+    EXPECT_EQ(commander->naval_strike_modifiers.GetCount(), 1u);
+    EXPECT_EQ(commander->air_superiority_modifiers.GetCount(), 1u);
     EXPECT_EQ(commander->support_targets.size(), size_t(ProvinceCount));
     for (int32_t id : {-1, 6, 10000, 123456}) {
         EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(id).multiplier, 1.0f) << id;
@@ -80,6 +82,8 @@ TEST_F(AirCommanderTest, TimedWeightsKeepTheLatestTwentyAndTheTablesHoldThoseInF
     commander->AddAirSuperiorityModifier(90000, past, later, 2.0f, 2.0f);
     commander->RefreshProvinceTables();
     EXPECT_EQ(commander->air_superiority_records.GetCount(), 2);
+    EXPECT_EQ(commander->air_superiority_modifiers.GetCount(), 1u);
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(90000).multiplier, 1.0f);
 }
 
 TEST_F(AirCommanderTest, EachRefreshStartsFromUntouchedTablesAndKeepsOnlyWhatIsInForce)
@@ -118,8 +122,12 @@ TEST_F(AirCommanderTest, EachRefreshStartsFromUntouchedTablesAndKeepsOnlyWhatIsI
     EXPECT_EQ(commander->IsSupportTarget(4), 1u);
     EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(3).multiplier, 3.0f);
     EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(1).addend, 5.0f);
-    ASSERT_EQ(commander->GetAirSuperiorityWeights().size(), size_t(ProvinceCount));
-    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityWeights()[1].multiplier, 4.0f);
+    ASSERT_EQ(commander->GetAirSuperiorityWeights().GetCount(), 1u);
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityWeights().Get(1).multiplier, 4.0f);
+    // Set again: the same entry takes the new weight.
+    EXPECT_TRUE(commander->SetAirSuperiorityModifier(1, {6.0f, 0.0f}));
+    EXPECT_EQ(commander->GetAirSuperiorityWeights().GetCount(), 1u);
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(1).multiplier, 6.0f);
 }
 
 TEST_F(AirCommanderTest, AFleetSentToFightAsksForAirCoverOverItsProvince)

@@ -170,6 +170,21 @@ TEST_F(TradeRoutes, TheSeaRouteIsKeptWhileItsEndsStay)
     EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 1.0f * (1.0f - 1.0f / 3.0f));
 }
 
+TEST_F(TradeRoutes, RouteRecordsAreMadeOnlyOnceAPartnerIsReachedBySea)
+{
+    // At peace every partner trades freely: no route is searched, no record made.
+    a->UpdateTradeRouteFactors();
+    EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 1.0f);
+    EXPECT_FALSE(a->country_paths);
+    // At war, D lies over the sea: the records are made and D's route kept, B's over land is not.
+    War(a, e);
+    a->UpdateTradeRouteFactors();
+    ASSERT_TRUE(a->country_paths);
+    EXPECT_EQ(a->country_paths[d->GetIndex()].GetCount(), 10);
+    EXPECT_TRUE(a->country_paths[b->GetIndex()].IsEmpty());
+    EXPECT_FLOAT_EQ(a->country_factor[b->GetIndex()], 1.0f);
+}
+
 TEST_F(TradeRoutes, AKeptSeaAnswerLaysTheSameRouteUntilThePortsChange)
 {
     War(a, e);
