@@ -748,7 +748,6 @@ public:
     float traded_volume[kResourceCount] = {};
     /** Money by the money rule, the other goods floored at 0; an index past the goods does nothing. */
     void AddToStockpile(int32_t good, float amount);
-    float tradeValue[kCountryTableSize] = {};  // toward each other country
     CLinkedList<CTreaty*> tradeAgreements;
     float politicsValue = 0.0f;  // compared with ai position 20 by the puppet rule
     float victory_points = 0.0f;
@@ -1049,6 +1048,8 @@ public:
     uint8_t border_countries[kCountryTableSize] = {};
     float border_share[kCountryTableSize] = {};
     float capital_distance[kCountryTableSize] = {};
+    /** The trade route factor toward each country, 0..1, recomputed at set-up and each day: the
+        trade efficiency that deals and agreements deliver by. */
     float country_factor[kCountryTableSize];
     /** The sea route toward each country, made on first use; owned. */
     std::unique_ptr<CCountryPath[]> country_paths;
@@ -1196,7 +1197,7 @@ public:
     int8_t IsImportAllowed(uint32_t good) const { return good < 6u ? int8_t(import_wanted[good]) : int8_t(0); }
     float GetTradeEfficiency(uint32_t countryId) const
     {
-        return countryId < uint32_t(kCountryTableSize) ? tradeValue[countryId] : 0.0f;
+        return countryId < uint32_t(kCountryTableSize) ? country_factor[countryId] : 0.0f;
     }
 
     /** Oil, metal, energy, rare materials, supplies, money, manpower, as gathering found them. */

@@ -312,7 +312,7 @@ void CGlobalData::ExecuteTradeAgreements()
         }
 
         treaty->executed_today = 1;
-        const float factor = (a->tradeValue[bId] + b->tradeValue[aId]) * 0.5f;
+        const float factor = (a->GetTradeEfficiency(bId) + b->GetTradeEfficiency(aId)) * 0.5f;
         treaty->efficiency = factor;
         for (int good = 0; good < 6; ++good) {
             const float amount = treaty->goods[good];

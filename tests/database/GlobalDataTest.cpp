@@ -137,8 +137,8 @@ TEST_F(GlobalDataTest, TradeMovesStocksByTheMeanTradeValue)
     CountingCountry* b = Add(2);
     a->stockpile[0] = 100.0f;
     b->stockpile[2] = 100.0f;
-    a->tradeValue[2] = 0.8f;
-    b->tradeValue[1] = 0.6f;
+    a->country_factor[2] = 0.8f;
+    b->country_factor[1] = 0.6f;
     CTreaty* t = AddTreaty(kTreatyTrade, 1, 2);
     t->goods[0] = -10.5f;  // A delivers oil
     t->goods[2] = 4.0f;    // B delivers metal

@@ -37,8 +37,8 @@ namespace {
 // its own included, fall by it. The relations with U02 and U07 went with them when they were annexed.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = ALI value = 25 } \n"
                                         "\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 129 trade = yes } \n"
-                                        "\t\trelation = { tag = U02 value = -120.2500 frustration = 3 } \n"
+                                        "\t\trelation = { tag = U01 value = 124 trade = yes } \n"
+                                        "\t\trelation = { tag = U02 value = -200 frustration = 3 } \n"
                                         "\t\trelation = { tag = U03 value = 59.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
@@ -120,7 +120,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     ASSERT_TRUE(a.started);
     EXPECT_EQ(computerAtStart, 5);  // the scenario's four and U07: the rebels and the endless war are of kinds of their own
     // U00's computer took Memel, U07's only province, in February; U02 holds out against U03 until
-    // their war ends in November: the survivors keep the Kings they started with.
+    // their war ends in December: the survivors keep the Kings they started with.
     std::vector<std::pair<std::string, CObjectId>> survivors;
     for (const auto& entry : kingsAtStart)
         if (entry.first != "U07")
@@ -140,28 +140,37 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    // U00 makes no new alliance and starts no war: U03 fights U02 alone, to the war's end on
-    // November's eleventh day.
+    // U00 makes no new alliance. U03 fights U02 alone, to the war's end on December's fourteenth
+    // day; U00 and U01 go to war with U02 in the middle of August and have peace by the year's end.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
-    const size_t onlyWar = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
-    ASSERT_NE(onlyWar, std::string::npos);
-    EXPECT_EQ(saveA.find("\twar = { \n\t\tid = { type = 4712 ", onlyWar + 1), std::string::npos);
-    EXPECT_NE(saveA.find("\t\tenddate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = november \n\t\t\tday = 10 ", onlyWar),
+    const size_t firstWar = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
+    ASSERT_NE(firstWar, std::string::npos);
+    const size_t secondWar = saveA.find("\twar = { \n\t\tid = { type = 4712 ", firstWar + 1);
+    ASSERT_NE(secondWar, std::string::npos);
+    EXPECT_EQ(saveA.find("\twar = { \n\t\tid = { type = 4712 ", secondWar + 1), std::string::npos);
+    const std::string u03War = saveA.substr(firstWar, secondWar - firstWar);
+    EXPECT_NE(u03War.find("\t\tenddate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = december \n\t\t\tday = 14 "),
               std::string::npos);
-    EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
-                         "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } ",
-                         onlyWar),
+    EXPECT_NE(u03War.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
+                          "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } "),
+              std::string::npos);
+    EXPECT_NE(saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = august \n\t\t\tday = 14 ", secondWar),
+              std::string::npos);
+    EXPECT_NE(saveA.find("\t\tenddate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = december \n\t\t\tday = 28 ", secondWar),
+              std::string::npos);
+    EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } } \n\t\tdefenders = { id = { type = 4712 ", secondWar),
               std::string::npos);
     // The pacts with U02 ended in May and November; the economy ministers' review of the
-    // agreements ended the scenario's trade, and U01 made a new one with U00 as the year ended.
+    // agreements ended the scenario's trade, and U01 made a new one with U00 in November.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
-    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = december \n\t\t\tday = 29 \n\t\t\thour = 0 "),
+    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = november \n\t\t\tday = 22 \n\t\t\thour = 0 "),
               std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
     // U03, U00's guarantor, stood at 60, below the target, and stays there; U02's fell with U00's
-    // ministers' dealings, U01's rose with them and with the envoys U00 sent by its decision, and it has its trade flag.
+    // ministers' dealings and fell to the floor in the war, U01's rose with the dealings and with the
+    // envoys U00 sent by its decision, and it has its trade flag.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // Annexed, U07 left no war behind; U02 is still there.
     EXPECT_NE(saveA.find("\ttag = U02 \n"), std::string::npos);
@@ -178,26 +187,25 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_LT(end, april.find("defenderscore", war));
     EXPECT_LT(april.find("attackerscore", war), sides);
     EXPECT_LT(sides, april.find("\t\tdefenders = { id = ", war));
-    EXPECT_NE(april.find("defenderscore = { U03 = { U02 = 10 } } \n\t\tattackerscore = { U02 = { U03 = 27 } } "),
+    EXPECT_NE(april.find("defenderscore = { U03 = { U02 = 7 } } \n\t\tattackerscore = { U02 = { U03 = 21 } } "),
               std::string::npos);
     EXPECT_NE(april.find("defensive = no participant = { U03 } } \n"), std::string::npos);
     // U00's two orders delivered: the division, under a name from its list and at its type's
     // strength cap of 90, was placed by the computer into one of U00's armies; the year ends with it
-    // heading the Danish Army, under a U01 colonel, in Bavaria and naming its country, while the 4th
-    // Infantry Division leads the Albanian Garrison, back in Hannover-Magdeburg, its port home; the
-    // factory stands in Brandenburg.
+    // heading the 2nd Corps in Brandenburg and naming its country, while the 4th Infantry Division
+    // leads the Albanian Garrison in Albania, its port home; the factory stands in Brandenburg.
     const size_t division = saveA.find("\t\t\tname = \"Grossdeutschland\" \n\t\t\tcountry = U00 \n"
                                        "\t\t\tflag = 34864 \n\t\t\tmod = { 0 0 0 0 0 1 0 0 0 } \n"
                                        "\t\t\tall = { 30 90 ");
     ASSERT_NE(division, std::string::npos);
     const size_t army = saveA.rfind("\tlandunit = { \n", division);
     ASSERT_NE(army, std::string::npos);
-    EXPECT_EQ(saveA.find("\t\tname = \"Danish Army\" \n", army), saveA.find("\t\tname = ", army));
-    const size_t bavaria = saveA.find("\t\tlocation = 1 \n", army);
-    EXPECT_NE(bavaria, std::string::npos);
-    EXPECT_EQ(bavaria, saveA.find("\t\tlocation = ", army));
+    EXPECT_EQ(saveA.find("\t\tname = \"2nd Corps\" \n", army), saveA.find("\t\tname = ", army));
+    const size_t armyAt = saveA.find("\t\tlocation = 2 \n", army);
+    EXPECT_NE(armyAt, std::string::npos);
+    EXPECT_EQ(armyAt, saveA.find("\t\tlocation = ", army));
     EXPECT_EQ(saveA.find("\t\t\tname = ", saveA.find("\t\tdivision = { \n", army)), division) << "the army's first division";
-    const size_t garrison = saveA.find("\t\tname = \"Albanian Garrison\" \n\t\tlocation = 3 \n");
+    const size_t garrison = saveA.find("\t\tname = \"Albanian Garrison\" \n\t\tlocation = 12 \n");
     ASSERT_NE(garrison, std::string::npos);
     EXPECT_EQ(saveA.find("\t\t\tname = ", garrison),
               saveA.find("\t\t\tname = \"4th Infantry Division\" \n\t\t\tflag = ", garrison));
@@ -502,12 +510,12 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
-    // U00's computer annexed Memel and keeps all its land; U02 takes U03's Croatia and Bosnia but loses
-    // its Bohemian mountains to U03, whose troops are led by U00's player and hold Bulgaria.
+    // U00's computer annexed Memel and keeps all its land; U02 takes U03's Croatia but loses its
+    // Bohemian mountains to U03, which keeps Bosnia and Bulgaria.
     EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 22 } \n"),
               std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 9 11 10 } \n"), std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 13 8 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 9 11 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 13 10 8 } \n"), std::string::npos);
     EXPECT_EQ(one.find("\ttag = U07 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
     // pass and the review gave his post to the replacement.

@@ -243,9 +243,9 @@ TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBloc
     ASSERT_GE(a.size(), 5u);
     EXPECT_EQ(a, b);
     // A year repairs the Rhineland; the radar station stays. U00 took Memel from U07 on February's
-    // twenty-fourth day: the province's block keeps that change of control, as Bosnia's keeps U02's
-    // taking it from U03 on February's twelfth. Bavaria stays U00's all year, so the factory order (due in
-    // March 1937) is still building there as the year ends.
+    // twenty-fourth day: the province's block keeps that change of control, as Bosnia's keeps its
+    // return to U03 at the end of U02's war on December's fourteenth. Bavaria stays U00's all year,
+    // so the factory order (due in March 1937) is still building there as the year ends.
     std::string all, memel, bosnia;
     for (const std::string& block : a) {
         all += block + "\n";
@@ -260,7 +260,7 @@ TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBloc
     EXPECT_EQ(a[0].find("\tcontrol = { "), std::string::npos) << a[0];
     EXPECT_NE(a[0].find("\tconstruction = { \n\t\tid = { type = 4712 id = 3001 } "), std::string::npos) << a[0];
     EXPECT_NE(memel.find("\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = february \n\t\tday = 23 "), std::string::npos) << memel;
-    EXPECT_EQ(bosnia.rfind("province = { \n\tid = 10 \n\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = february \n\t\tday = 11 ", 0), 0u)
+    EXPECT_EQ(bosnia.rfind("province = { \n\tid = 10 \n\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = december \n\t\tday = 14 ", 0), 0u)
         << bosnia;
     // The order, still building at April's end, comes back from that month's save as it went.
     const auto [april, aprilAgain] = ProvinceBlocksLoadedAgain("a.kvg-1936-04");

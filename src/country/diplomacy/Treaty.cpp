@@ -58,7 +58,7 @@ int32_t CTreaty::HandleEvent(CKVEvent* event)
     CCountry* b = countryOf(countries[1]);
     if (!today.IsAfter(expiry)) {
         if (type == kTreatyTrade && a && b)
-            efficiency = (b->tradeValue[countries[0]] + a->tradeValue[countries[1]]) * 0.5f;
+            efficiency = (b->GetTradeEfficiency(countries[0]) + a->GetTradeEfficiency(countries[1])) * 0.5f;
         return 0;
     }
     CCountry* player = LocalPlayerCountry();

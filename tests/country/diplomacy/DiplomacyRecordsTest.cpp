@@ -438,8 +438,8 @@ TEST_F(DiplomacyRecords, TreatiesRunTheirTermsAndSeveralExpireInOneTick)
 
     CCountry* ger = Make(kGer);
     CCountry* eng = Make(kEng);
-    ger->tradeValue[kEng] = 0.8f;
-    eng->tradeValue[kGer] = 0.6f;
+    ger->country_factor[kEng] = 0.8f;
+    eng->country_factor[kGer] = 0.6f;
     GameTimer->date = CGameDate(0, 0, 0, 1936);
     auto add = [](int32_t type, int years) {
         auto* t = new CTreaty(type);

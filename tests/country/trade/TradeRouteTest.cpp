@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "country/diplomacy/Treaty.h"
 #include "country/trade/TradeRoutes.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
@@ -275,6 +277,52 @@ TEST_F(TradeRoutes, EveryDayAndAtTheStart)
         a->HandleEvent(&event);
         EXPECT_EQ(a->country_factor[d->GetIndex()], 1.0f) << type;
         EXPECT_EQ(a->country_factor[0], 0.0f) << type;
+    }
+}
+
+// The factors are the countries' trade efficiency: an agreement delivers by the mean of the two.
+TEST_F(TradeRoutes, AnAgreementDeliversByBothCountriesFactors)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        float fromA, fromD;
+    };
+    const Case cases[] = {
+        {"at peace: the whole amount", nullptr, 1.0f, 1.0f},
+        {"A at war, fleets of 3 and 1 on its route: only A's way is exposed",
+         [this] {
+             War(a, e);
+             Unit<CNavalUnit>(e, 13, 3);
+             Unit<CNavalUnit>(e, 16, 1);
+         },
+         0.2f, 1.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TearDown();
+        SetUp();
+        if (k.setUp)
+            k.setUp();
+        for (float& f : a->country_factor)
+            f = 0.0f;
+        a->UpdateTradeRouteFactors();
+        d->UpdateTradeRouteFactors();
+        EXPECT_FLOAT_EQ(a->GetTradeEfficiency(d->GetIndex()), k.fromA);
+        EXPECT_FLOAT_EQ(d->GetTradeEfficiency(a->GetIndex()), k.fromD);
+        a->stockpile[0] = 100.0f;
+        d->stockpile[0] = 0.0f;
+        auto* t = new CTreaty(kTreatyTrade);
+        t->countries[0] = a->GetIndex();
+        t->countries[1] = d->GetIndex();
+        t->goods[0] = -10.0f;  // A gives D ten oil a day
+        GlobalData.treaties.AddTail(t);
+        GlobalData.ExecuteTradeAgreements();
+        const float mean = (k.fromA + k.fromD) * 0.5f;
+        EXPECT_EQ(t->executed_today, 1);
+        EXPECT_FLOAT_EQ(t->efficiency, mean);
+        EXPECT_FLOAT_EQ(a->stockpile[0], 90.0f);
+        EXPECT_FLOAT_EQ(d->stockpile[0], 10.0f * mean);
     }
 }
 
