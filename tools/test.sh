@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine and tests the game: one build with the address and undefined-behaviour
-# sanitizers runs the whole suite, each test program whole in one process (and compiles the
-# benchmarks and the fuzz targets); an optimised build makes the programs and runs the tests that
-# need them at speed (the window smoke test, the map tests on a large world); each fuzz target runs
-# briefly from the sample world's files. The game library and
+# sanitizers runs the whole suite, each test alone and each test program whole in one process (and
+# compiles the benchmarks); an optimised build makes the programs and runs the tests that need them
+# at speed (the window smoke test, the map tests on a large world); the fuzz targets
+# are built with clang and each runs briefly from the sample world's files. The game library and
 # the test programs compile in unity batches to keep cold builds short. Each stage's wall and
 # processor minutes are printed.
 set -euo pipefail
@@ -37,12 +37,10 @@ werror=(-DQV_WERROR=ON)
 # its programs start faster, as the address sanitizer does not pad and register the undefined-
 # behaviour sanitizer's hundreds of thousands of check records as the other compiler's does.
 # The game, the test support and the tools at -O1, the address sanitizer's usual level: the suite
-# runs in about half the processor time of -O0's. The test programs' own files stay at -O0: they
-# run little of that time, and at -O1 their compile takes twice as long. The fuzz targets are made
-# here too, from the same game library with the fuzzer's coverage marks, so the game is not
-# compiled a third time.
+# takes about a third of the processor time it took at -O0. The test programs' own files stay at
+# -O0: they run little of that time, and at -O1 their compile takes twice as long.
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_UNITY=ON -DQV_BENCH=ON \
-  -DQV_FUZZ=ON "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
+  "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
   -DQV_TEST_PROGRAM_OPTIONS=-O0
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
@@ -78,9 +76,16 @@ cmake --build build/tsan -j "$jobs"
 ctest --test-dir build/tsan --output-on-failure --timeout 300
 stage "thread sanitizer lobby tests"
 
-# The fuzz targets (libFuzzer, built in the sanitizer stage): a short run of each from the sample
+# The fuzz targets with clang and libFuzzer: they must build, and a short run from the sample
 # world's files must find nothing (a find ends the script with libFuzzer's non-zero code).
 # The seed is fixed so that a find in CI can be replayed here; an input that runs 30 s is a find too.
+# Its own build: the sanitizer build's game library with the fuzzer's coverage marks made the suite
+# run 1.7 times as long, more than this build costs.
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DQV_UNITY=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+  "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+cmake --build build/fuzz -j "$jobs" --target fuzzers
+stage "fuzz build"
 # Each target runs on one core, so as many run at once as there are cores.
 mkdir -p build/fuzz-logs
 fuzz_one() {
@@ -95,7 +100,7 @@ fuzz_one() {
 }
 fuzz_failed=0
 running=0
-for target in build/asan/fuzz_*; do
+for target in build/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
   if [ "$running" -ge "$jobs" ]; then
     wait -n || fuzz_failed=1
