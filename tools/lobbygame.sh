@@ -88,8 +88,10 @@ done
 { echo "460 shot games.png"; echo "1600 shot launched.png"; } >>"$work/Cleo/input.txt"
 
 pids=()
+# Cleo's part ends with the launched game's look: her run stops soon after, not with the players'.
+declare -A frames=([Anna]=2620 [Bert]=2620 [Cleo]=1620)
 for who in Anna Bert Cleo; do
-  (cd "$work/$who" && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=2620 \
+  (cd "$work/$who" && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=${frames[$who]} \
     QV_MESSAGEBOX_ANSWERS=ignore timeout 600 "$game" WINDOWED >run.log 2>&1) &
   pids+=($!)
   sleep 0.3

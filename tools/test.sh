@@ -36,8 +36,12 @@ werror=(-DQV_WERROR=ON)
 # The sanitizer build compiles with clang: it compiles the game and its tests in half the time, and
 # its programs start faster, as the address sanitizer does not pad and register the undefined-
 # behaviour sanitizer's hundreds of thousands of check records as the other compiler's does.
+# The game, the test support and the tools at -O1, the address sanitizer's usual level: the suite
+# takes about a third of the processor time it took at -O0. The test programs' own files stay at
+# -O0: they run little of that time, and at -O1 their compile takes twice as long.
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_UNITY=ON -DQV_BENCH=ON \
-  "${link[@]}" "${werror[@]}" -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+  "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
+  -DQV_TEST_PROGRAM_OPTIONS=-O0
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
 # Each test program runs whole here, one process for all its tests (a test's start under the
@@ -75,6 +79,8 @@ stage "thread sanitizer lobby tests"
 # The fuzz targets with clang and libFuzzer: they must build, and a short run from the sample
 # world's files must find nothing (a find ends the script with libFuzzer's non-zero code).
 # The seed is fixed so that a find in CI can be replayed here; an input that runs 30 s is a find too.
+# Its own build: the sanitizer build's game library with the fuzzer's coverage marks made the suite
+# run 1.7 times as long, more than this build costs.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DQV_UNITY=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
