@@ -194,6 +194,16 @@ void CListBox::SetSelected(CListItem* row)
         row->selected = 1;
 }
 
+void CListBox::DeleteRows()
+{
+    for (auto* n = head; n; n = n->next)
+        delete n->value;
+    RemoveAll();
+    first_visible = nullptr;
+    active = nullptr;
+    selected = nullptr;
+}
+
 void CListBox::ReleaseActiveRow()
 {
     if (active)

@@ -131,6 +131,8 @@ public:
     int32_t GetWidth() const { return width; }
     void ClearSelection() { SetSelected(nullptr); }
     void ForgetSelection() { selected = nullptr; }
+    /** Deletes every row and forgets the rows the list pointed at, for a rebuild. */
+    void DeleteRows();
     void ReleaseActiveRow();
     int32_t GetContentHeight() const;
     float GetScrollRatio() const;

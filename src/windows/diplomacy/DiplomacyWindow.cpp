@@ -138,12 +138,7 @@ void FillCountryPlates(CListBox* list, uint32_t shown, const std::function<bool(
     if (!list)
         return;
     const float ratio = list->GetScrollRatio();
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
     for (uint32_t id = 0; id < uint32_t(kCountryTableSize); ++id) {
         const CCountry* c = CountryTable[id];
         if (!c || !IsRealCountryId(id) || !passes(*c))
@@ -377,12 +372,7 @@ void CDiplomacyWindow::DeleteRows(CListBox* list)
 {
     if (!list)
         return;
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
 }
 
 void CDiplomacyWindow::CloseDialog()

@@ -296,12 +296,7 @@ CButton* CNegotiationPanel::Tab(uint32_t kind) const
 
 void CNegotiationPanel::DeleteRows(CListBox* list)
 {
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
 }
 
 void CNegotiationPanel::UpdateTabs()

@@ -261,12 +261,7 @@ void CDecisionsWindow::Refill()
 {
     DecisionsRefreshRequested = 0;
     const float ratio = list->GetScrollRatio();
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
     if (!owner)
         return;
     const CGameDate now = Today();

@@ -62,12 +62,7 @@ void DeleteReportRows(CListBox* list)
 {
     if (!list)
         return;
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
 }
 
 const char* const kSpyMissionNames[11] = {"SPY_STEAL_TECH",        "SPY_MINISTER_ASSASSINATION", "SPY_SMEAR_CAMPAIGN",

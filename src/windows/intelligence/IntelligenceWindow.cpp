@@ -56,12 +56,7 @@ void DeleteIntelRows(CListBox* list)
 {
     if (!list)
         return;
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
 }
 
 int32_t UserWord(int offset) { return GameSettings ? GameSettings->GetWord(offset) : 0; }

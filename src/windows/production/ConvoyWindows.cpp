@@ -777,12 +777,7 @@ void CConvoysWindow::RefillList()
         if (auto* row = static_cast<CConvoyRow*>(convoy_list->first_visible->value); row && row->GetConvoy())
             firstShown = row->convoy;
     convoy_list->ClearSelection();
-    for (auto* n = convoy_list->head; n; n = n->next)
-        delete n->value;
-    convoy_list->RemoveAll();
-    convoy_list->first_visible = nullptr;
-    convoy_list->active = nullptr;
-    convoy_list->selected = nullptr;
+    convoy_list->DeleteRows();
     if (CCountry* player = CwPlayer())
         for (auto* n = player->convoys.head; n; n = n->next)
             convoy_list->AddTail(new CConvoyRow(n->value->GetId(), this));

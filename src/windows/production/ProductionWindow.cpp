@@ -100,12 +100,7 @@ void PwDeleteRows(CListBox* list)
 {
     if (!list)
         return;
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
 }
 
 CListBox* PwNewList(int32_t w, int32_t h)

@@ -57,12 +57,7 @@ void CProvinceListWindow::DeleteRows()
 {
     if (!list)
         return;
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->ForgetSelection();
-    list->active = nullptr;
-    list->first_visible = nullptr;
+    list->DeleteRows();
 }
 
 bool CProvinceListWindow::Beats(int32_t mode, uint32_t newProvince, uint32_t listedProvince)

@@ -64,12 +64,7 @@ CSeaZoneWindow::~CSeaZoneWindow()
 
 void CSeaZoneWindow::DeleteRows(CListBox* list)
 {
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->ForgetSelection();
-    list->active = nullptr;
-    list->first_visible = nullptr;
+    list->DeleteRows();
 }
 
 void CSeaZoneWindow::RefillUnits()

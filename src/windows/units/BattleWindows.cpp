@@ -520,12 +520,7 @@ std::vector<CDivision*> CBattleDetailsWindow::CollectDivisions(const Combat& bat
 void CBattleDetailsWindow::FillDivisionList(CListBox* list, CUnitList* units, bool attackers)
 {
     list->ClearSelection();
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
     Combat* battle = GetBattle();
     if (battle)
         for (CDivision* d : CollectDivisions(*battle, units, attackers))

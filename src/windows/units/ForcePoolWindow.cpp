@@ -47,12 +47,7 @@ CForcePoolWindow::~CForcePoolWindow()
 
 void CForcePoolWindow::DeleteRows()
 {
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
 }
 
 void CForcePoolWindow::Activate()

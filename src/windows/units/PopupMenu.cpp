@@ -71,12 +71,7 @@ CUnit* CPopupMenu::GetUnit() const
 
 void CPopupMenu::ClearRows()
 {
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
 }
 
 void CPopupMenu::FitList()

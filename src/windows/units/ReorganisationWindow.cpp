@@ -36,12 +36,7 @@ int32_t ReorgUiPriority(const CDivision* d)
 
 void ReorgDeleteRows(CListBox* list)
 {
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
 }
 
 CDivision* ReorgFirstVisible(const CListBox* list)

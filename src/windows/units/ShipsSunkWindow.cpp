@@ -40,12 +40,7 @@ void CShipsSunkWindow::Activate()
 
 void CShipsSunkWindow::RebuildRows()
 {
-    for (auto* n = list->head; n; n = n->next)
-        delete n->value;
-    list->RemoveAll();
-    list->first_visible = nullptr;
-    list->active = nullptr;
-    list->selected = nullptr;
+    list->DeleteRows();
     const CDynamicReceiver* shown = shown_division.IsNull() ? nullptr : FindDynamicObject(shown_division);
     for (auto* n = GlobalData.sunk_ships.head; n; n = n->next) {
         CDivision* ship = n->value;
