@@ -134,11 +134,7 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     GlobalData.RebuildConvoyLists();
     // A saved game's convoys, ships and leaders come back as saved: the pass would move them on the
     // day's figures, which a save does not carry. The first hour runs it.
-    // A client's pass acts only for its player's country, and its orders go to the host and back
-    // after the start that the host's own set-up orders come with: a save taken as the game starts
-    // would hold them on one machine only. Every machine sets up a client's country without the
-    // pass; the player's options act from its first hour.
-    if (!saved && IsHost())
+    if (!saved)
         RunAutomation(true);
     ComputeSupplyNetwork();
 

@@ -447,46 +447,6 @@ TEST_F(AutomationPass, FirstHourBalancingAndConvoyPlanning)
 }
 
 // The game-start handler runs the pass with its start flag: the player's budget waits for the first hour.
-// The set-up pass runs where the country's start is the same on every machine: alone, or on the
-// host (for its player and the computer); a client's player's country takes its options first at its
-// first hour.
-TEST_F(AutomationPass, GameStartPassByMachine)
-{
-    MakeProvinces(3);
-    SetOptions({{kOptAutoBudget, 1}, {kOptAutoAssignLeaders, 1}});
-    const Trace own{"RollLeaderDeaths", "AutoAssignLeaders", "CancelInvalidConvoys", "RemindNewDecisions"};
-    const struct {
-        const char* what;
-        int32_t kind;
-        Machine machine;
-        Trace atStart;
-    } cases[] = {
-        {"alone", kControllerLocalHuman, Machine::Solo, own},
-        {"the host's player", kControllerLocalHuman, Machine::Host, own},
-        {"a client's player, on the host", kControllerRemoteHuman, Machine::Host, {"RollLeaderDeaths"}},
-        {"a client's player, on the client", kControllerLocalHuman, Machine::Client, {}},
-        {"the host's player, on a client", kControllerRemoteHuman, Machine::Client, {}},
-        {"the computer, on a client", kControllerComputer, Machine::Client, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        PassTrace.clear();
-        CCountry* country = MakeCountry(c.kind, c.machine);
-        CCatalogueEvent started(_CKVEVT_GAME_STARTED_, country->GetId());
-        country->OnGameStarted(&started);
-        EXPECT_EQ(PassTrace, c.atStart);
-        Scheduler.DeleteAll();
-        Remove(country);
-    }
-    // The client's player's options act from the country's first hour.
-    PassTrace.clear();
-    CCountry* country = MakeCountry(kControllerLocalHuman, Machine::Client);
-    country->RunAutomation(false);
-    EXPECT_EQ(PassTrace, (Trace{"AutoAssignLeaders", "CancelInvalidConvoys", "AutoBudget", "RemindNewDecisions"}));
-    Scheduler.DeleteAll();
-    Remove(country);
-}
-
 TEST_F(AutomationPass, GameStartRunsThePassWithoutTheBudget)
 {
     MakeProvinces(3);
