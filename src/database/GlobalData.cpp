@@ -132,11 +132,18 @@ int32_t CGlobalData::HandleEvent(CKVEvent* event)
     }
     // In list order. An expiring treaty deletes itself and rebuilds the flags, which may delete
     // others: each one is offered the event only while it is still listed.
+    // A treaty acts on the hour only (CTreaty::HandleEvent); the other events pass it by.
+    if (event->GetType() != _CKVEVT_TIMER_HOUR_)
+        return alliances.BroadcastEvent(event);
+    // While nothing has left the list since the copy, every copied treaty is still listed: the
+    // search is needed only after a removal (a year's hundreds of treaties made it quadratic).
     std::vector<CTreaty*> walk;
+    walk.reserve(static_cast<size_t>(treaties.GetCount()));
     for (auto* node = treaties.head; node; node = node->next)
         walk.push_back(node->value);
+    const uint32_t removalsAtCopy = treaties.removals;
     for (CTreaty* treaty : walk)
-        if (treaty && treaties.Contains(treaty))
+        if (treaty && (treaties.removals == removalsAtCopy || treaties.Contains(treaty)))
             treaty->HandleEvent(event);
     return alliances.BroadcastEvent(event);
 }
