@@ -176,6 +176,29 @@ TEST_F(GlobalDataTest, TreatyFlagsDropPeaceAtWarAndMissingCountries)
     EXPECT_EQ(b->diplomacy->GetRelation(1)->non_aggression, 1);
 }
 
+TEST_F(GlobalDataTest, TreatiesSeeTheHourOnlyAndNotOnceAnEndingOneRemovedThem)
+{
+    CountingCountry* a = Add(1);
+    CountingCountry* b = Add(2);
+    CTreaty* ending = AddTreaty(kTreatyNonAggression, 1, 2);
+    ending->expiry = CGameDate(0, 1, 0, 1938);  // long past
+    AddTreaty(kTreatyTrade, 1, 7);              // country 7 is gone: the end's rebuild drops it
+    CTreaty* kept = AddTreaty(kTreatyTrade, 1, 2);
+    kept->expiry = CGameDate(0, 1, 0, 1940);
+    kept->efficiency = -1.0f;
+
+    // Another event ends nothing and estimates nothing.
+    Send(_CKVEVT_TIMER_MONTH_);
+    EXPECT_EQ(GlobalData.treaties.GetCount(), 3);
+    EXPECT_EQ(kept->efficiency, -1.0f);
+
+    CKVEvent22 hour(_CKVEVT_TIMER_HOUR_, kSystemReceiverId);
+    GlobalData.HandleEvent(&hour);
+    ASSERT_EQ(GlobalData.treaties.GetCount(), 1);
+    EXPECT_EQ(GlobalData.treaties.head->value, kept);
+    EXPECT_EQ(kept->efficiency, (b->GetTradeEfficiency(1) + a->GetTradeEfficiency(2)) * 0.5f);
+}
+
 TEST_F(GlobalDataTest, HourlyPass)
 {
     CProvince provinces[3];
