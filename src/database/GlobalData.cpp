@@ -1,6 +1,9 @@
 #include "database/GlobalData.h"
+
+#include <algorithm>
 #include "database/GlobalDataConvoys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -135,17 +138,43 @@ int32_t CGlobalData::HandleEvent(CKVEvent* event)
     // A treaty acts on the hour only (CTreaty::HandleEvent); the other events pass it by.
     if (event->GetType() != _CKVEVT_TIMER_HOUR_)
         return alliances.BroadcastEvent(event);
-    // While nothing has left the list since the copy, every copied treaty is still listed: the
-    // search is needed only after a removal (a year's hundreds of treaties made it quadratic).
+    // The copy is kept from hour to hour while no list of treaties changed. While nothing has left
+    // the list since the copy, every copied treaty is still listed: the search is needed only after
+    // a removal (a year's hundreds of treaties made it quadratic).
+    const uint64_t stamp = CLinkedList<CTreaty*>::changes;
     std::vector<CTreaty*> walk;
-    walk.reserve(static_cast<size_t>(treaties.GetCount()));
-    for (auto* node = treaties.head; node; node = node->next)
-        walk.push_back(node->value);
+    walk.swap(treatyWalk_);
+    if (treatyWalkStamp_ != stamp) {
+        walk.clear();
+        for (auto* node = treaties.head; node; node = node->next)
+            walk.push_back(node->value);
+    }
+    treatyWalkStamp_ = ~uint64_t{0};  // an event handled meanwhile makes its own copy
     const uint32_t removalsAtCopy = treaties.removals;
     for (CTreaty* treaty : walk)
         if (treaty && (treaties.removals == removalsAtCopy || treaties.Contains(treaty)))
             treaty->HandleEvent(event);
+    if (CLinkedList<CTreaty*>::changes == stamp) {
+        treatyWalk_.swap(walk);
+        treatyWalkStamp_ = stamp;
+    }
     return alliances.BroadcastEvent(event);
+}
+
+bool CGlobalData::HasPeaceTreatyBetween(uint32_t a, uint32_t b) const
+{
+    const auto pair = [](uint32_t x, uint32_t y) {
+        return x < y ? (uint64_t{x} << 32) | y : (uint64_t{y} << 32) | x;
+    };
+    if (peacePairsStamp_ != CLinkedList<CTreaty*>::changes) {
+        peacePairs_.clear();
+        for (auto* n = treaties.head; n; n = n->next)
+            if (n->value && n->value->GetType() == kTreatyPeace)
+                peacePairs_.push_back(pair(n->value->countries[0], n->value->countries[1]));
+        std::sort(peacePairs_.begin(), peacePairs_.end());
+        peacePairsStamp_ = CLinkedList<CTreaty*>::changes;
+    }
+    return std::binary_search(peacePairs_.begin(), peacePairs_.end(), pair(a, b));
 }
 
 void CGlobalData::OnHour(CKVEvent* event)

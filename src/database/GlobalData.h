@@ -166,6 +166,8 @@ public:
     COwningList<CAlliance> alliances;
     COwningList<CWar> wars;
     COwningList<CTreaty> treaties;
+    /** Whether a peace treaty in the list binds the two countries (either way round). */
+    bool HasPeaceTreatyBetween(uint32_t a, uint32_t b) const;
     /** Pending peace offers. */
     COwningList<CPeace> peaceOffers;
     /** Trade agreements may be offered: off at a game's start, on once trading opens. */
@@ -287,6 +289,14 @@ private:
     void SendPuppetJoin(uint32_t masterId, uint32_t puppetId, CAlliance* masterAlliance);
     void ScheduleExecuteEvent(uint32_t eventId, uint32_t countryId, const CGameDate& date);
     void CleanSchedulerOnFirstDay();
+
+    // The pairs bound by peace, sorted, made again once any list of treaties changed (a treaty's
+    // type and countries are set before it is listed).
+    mutable std::vector<uint64_t> peacePairs_;
+    mutable uint64_t peacePairsStamp_ = ~uint64_t{0};
+    // The treaties as listed when the hour last offered itself to them, kept while no treaty list changed.
+    std::vector<CTreaty*> treatyWalk_;
+    uint64_t treatyWalkStamp_ = ~uint64_t{0};
 };
 
 extern CGlobalData GlobalData;

@@ -199,6 +199,20 @@ TEST_F(GlobalDataTest, TreatiesSeeTheHourOnlyAndNotOnceAnEndingOneRemovedThem)
     EXPECT_EQ(kept->efficiency, (b->GetTradeEfficiency(1) + a->GetTradeEfficiency(2)) * 0.5f);
 }
 
+TEST_F(GlobalDataTest, PeaceTreatiesAreFoundEitherWayRoundAndForgottenOnceTheyLeave)
+{
+    EXPECT_FALSE(GlobalData.HasPeaceTreatyBetween(1, 2));
+    CTreaty* peace = AddTreaty(kTreatyPeace, 2, 1);
+    AddTreaty(kTreatyTrade, 1, 3);
+    EXPECT_TRUE(GlobalData.HasPeaceTreatyBetween(1, 2));
+    EXPECT_TRUE(GlobalData.HasPeaceTreatyBetween(2, 1));
+    EXPECT_FALSE(GlobalData.HasPeaceTreatyBetween(1, 3));  // a trade agreement is no peace
+    GlobalData.treaties.RemoveAndDelete(peace);
+    EXPECT_FALSE(GlobalData.HasPeaceTreatyBetween(1, 2));
+    AddTreaty(kTreatyPeace, 3, 1);
+    EXPECT_TRUE(GlobalData.HasPeaceTreatyBetween(1, 3));
+}
+
 TEST_F(GlobalDataTest, HourlyPass)
 {
     CProvince provinces[3];

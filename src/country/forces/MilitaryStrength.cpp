@@ -240,9 +240,8 @@ float CCountry::GetWarDesire(uint32_t target, plat::CRandomSource& rng) const
     if (!t || !const_cast<CCountry*>(this)->CanDeclareWarOn(target, false) || MasterIdOf(t) == self ||
         units.CountLandDivisions(false) == 0 || MasterIdOf(t) != 0)
         return -1.0f;
-    for (auto* n = GlobalData.treaties.head; n; n = n->next)
-        if (n->value && n->value->GetType() == kTreatyPeace && n->value->IsBetween(self, target))
-            return -1.0f;
+    if (GlobalData.HasPeaceTreatyBetween(self, target))
+        return -1.0f;
 
     float s = -float(rng.Next() % 60 + 50) - 0.5f * StrengthRelationValue(this, target);
     if (s > 0.0f && t->IsAtWar())
