@@ -10,8 +10,7 @@
 # not lld, see below).
 # PGO_JOBS bounds the build's jobs (default: every core); PGO_DAYS the days of each year (360).
 set -euo pipefail
-# No compiler cache: a cached object of a counting build elsewhere writes its counts there, and
-# the trained build then refuses the stale ones it finds here.
+# No compiler cache: through it the trained build refuses every count as out of date.
 export CCACHE_DISABLE=1
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/pgo
