@@ -3,7 +3,11 @@
 #include "ai/air/TaskForcePlanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "ai/AIAirPlan.h"
@@ -11,31 +15,128 @@
 #include "ai/air/AirTaskForce.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "database/MiscConstants.h"
+#include "units/CombatValues.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
 namespace {
 
-// Grows the type's candidate from the planner's unassigned divisions, best gain first, while a
-// division adds to its total.
+// What one distribution asks of each division, worked out at its first need: nothing the
+// distribution does (task forces made, divisions leaving the unassigned list) changes a
+// division's values, range or speed. Divisions of equal values, range and speed form one kind: a
+// candidate gains alike from each of them.
+class CDistributionScores {
+public:
+    struct Entry {
+        CAirDivision* division = nullptr;
+        bool valued = false;
+        CCombatValues values;
+        float range = 0.0f;
+        float speed = 0.0f;
+        std::size_t kind = 0;
+    };
+
+    // The division of the id, or null; its values are not asked yet.
+    Entry& Find(const CObjectId& id)
+    {
+        const uint64_t key = (uint64_t(id.kind) << 32) | id.id;
+        auto [at, added] = entries.try_emplace(key);
+        if (added)
+            at->second.division = FindAirDivision(id);
+        return at->second;
+    }
+
+    // The entry with its values and kind, asked of the division once.
+    Entry& Valued(Entry& e)
+    {
+        if (e.valued || !e.division)
+            return e;
+        e.values = e.division->GetCombatValues();
+        e.range = GetEffectiveRange(*e.division);
+        e.speed = e.division->GetMaxSpeed();
+        KindKey key{};
+        const float fields[] = {e.values.air_attack,          e.values.soft_attack,
+                                e.values.hard_attack,         e.values.strategic_attack,
+                                e.values.naval_attack,        e.values.air_vulnerability,
+                                e.values.surface_vulnerability, e.values.transport_capacity,
+                                e.range,                      e.speed};
+        static_assert(sizeof(fields) == sizeof(key));
+        std::memcpy(key.data(), fields, sizeof(key));
+        e.kind = kinds.try_emplace(key, kinds.size()).first->second;
+        e.valued = true;
+        return e;
+    }
+
+    std::size_t KindCount() const { return kinds.size(); }
+
+private:
+    using KindKey = std::array<uint32_t, 10>;
+    std::unordered_map<uint64_t, Entry> entries;
+    std::map<KindKey, std::size_t> kinds;
+};
+
+// The candidate's total, as CAIPlannedTaskForce::GetTotalValue adds it.
+float CandidateTotal(CDistributionScores& scores, const CAIPlannedTaskForce& candidate)
+{
+    if (candidate.divisions.IsEmpty() || !candidate.type)
+        return kTaskForceEmptyValue;
+    float total = 0.0f;
+    for (const CLinkedListNode<CObjectId>* n = candidate.divisions.head; n; n = n->next)
+        if (CDistributionScores::Entry& e = scores.Find(n->value); e.division)
+            total += candidate.type->Score(scores.Valued(e).values, candidate.range, candidate.speed);
+    return total;
+}
+
+// The candidate's total with the division added, as CAIPlannedTaskForce::GetValueWith adds it
+// (while the candidate has room).
+float CandidateTotalWith(CDistributionScores& scores, const CAIPlannedTaskForce& candidate,
+                         const CDistributionScores::Entry& added)
+{
+    const float r = std::min(candidate.range, added.range);
+    const float s = std::min(candidate.speed, added.speed);
+    float total = candidate.type->Score(added.values, r, s);
+    for (const CLinkedListNode<CObjectId>* n = candidate.divisions.head; n; n = n->next)
+        if (CDistributionScores::Entry& e = scores.Find(n->value); e.division)
+            total += candidate.type->Score(scores.Valued(e).values, r, s);
+    return total;
+}
+
+// Grows the type's candidate from the planner's unassigned divisions, best gain first (the first
+// of equal gains), while a division adds to its total. A division of a kind already weighed in the
+// round gains what that one did, which never beats the best so far: it is passed over.
 void BuildCandidate(CAIMissionTypePrefs* type, const CLinkedList<CObjectId>& unassigned,
-                    CAIPlannedTaskForce& candidate)
+                    CAIPlannedTaskForce& candidate, CDistributionScores& scores)
 {
     candidate.Clear(type);
+    std::vector<uint8_t> weighed;
     while (!unassigned.IsEmpty()) {
-        const float current = candidate.GetTotalValue();
+        const float current = CandidateTotal(scores, candidate);
+        const bool full = candidate.divisions.GetCount() >= GameConstants.combat.integer[57];
+        weighed.assign(scores.KindCount(), 0);
         float bestGain = 0.0f;
         CAirDivision* pick = nullptr;
         for (const CLinkedListNode<CObjectId>* n = unassigned.head; n; n = n->next) {
             if (candidate.divisions.Contains(n->value))
                 continue;
-            CAirDivision* d = FindAirDivision(n->value);
-            if (!d)
+            CDistributionScores::Entry& e = scores.Find(n->value);
+            if (!e.division)
                 continue;
-            const float gain = candidate.GetValueWith(d) - current;
+            float gain;
+            if (full) {
+                gain = kTaskForceFullValue - current;
+            } else {
+                scores.Valued(e);
+                if (e.kind >= weighed.size())
+                    weighed.resize(scores.KindCount(), 0);
+                if (weighed[e.kind])
+                    continue;
+                weighed[e.kind] = 1;
+                gain = CandidateTotalWith(scores, candidate, e) - current;
+            }
             if (gain > bestGain) {
                 bestGain = gain;
-                pick = d;
+                pick = e.division;
             }
         }
         if (!pick)
@@ -157,13 +258,18 @@ void CAITaskForcePlanner::Distribute()
 {
     // Each type's candidate of the round, in the types' order: the planner's own, not the type's.
     std::vector<CAIPlannedTaskForce> candidates(static_cast<std::size_t>(types.GetCount()));
+    CDistributionScores scores;
     while (!unassigned.IsEmpty()) {
         const CAIPlannedTaskForce* best = nullptr;
         float bestValue = kTaskForceEmptyValue;
         std::size_t i = 0;
         for (const auto* n = types.head; n; n = n->next, ++i) {
-            BuildCandidate(n->value, unassigned, candidates[i]);
-            const float v = candidates[i].GetAverageValue();
+            BuildCandidate(n->value, unassigned, candidates[i], scores);
+            // As CAIPlannedTaskForce::GetAverageValue divides it.
+            const float v = candidates[i].divisions.IsEmpty()
+                                ? 0.0f
+                                : CandidateTotal(scores, candidates[i]) /
+                                      static_cast<float>(candidates[i].divisions.GetCount());
             if (v > bestValue) {
                 bestValue = v;
                 best = &candidates[i];
