@@ -1,6 +1,5 @@
 // What a division costs its country: supply efficiency, fuel and supply use, manpower and the
 // cached production figures; and the value summary's shared record and worth.
-#include <unordered_map>
 #include <vector>
 
 #include "core/Rounding.h"
@@ -56,31 +55,36 @@ bool HoldsHQDivision(const CUnit* unit)
 // asks for them each hour: they are taken again only once a unit list, a division list or an hq
 // type changed anywhere since.
 struct HQHolders {
+    const CProvince* of = nullptr;
     uint64_t unitChanges = 0;
     uint64_t divisionChanges = 0;
     uint64_t hqChanges = 0;
-    bool taken = false;
     std::vector<CUnit*> units;
 };
 
-std::unordered_map<const CProvince*, HQHolders> HQHoldersOfProvince;
+// By province identifier: asked some fifteen million times in a long game's year, a hash's search
+// was most of the answer's cost. A record made for another province array is taken again.
+std::vector<HQHolders> HQHoldersOfProvince;
 
 const std::vector<CUnit*>& HQHoldersIn(const CProvince* p)
 {
-    HQHolders& h = HQHoldersOfProvince[p];
+    const size_t at = p->identifier;
+    if (at >= HQHoldersOfProvince.size())
+        HQHoldersOfProvince.resize(at + 1);
+    HQHolders& h = HQHoldersOfProvince[at];
     const uint64_t unitChanges = CLinkedList<CUnit*>::changes;
     const uint64_t divisionChanges = CLinkedList<CDivision*>::changes;
     const uint64_t hqChanges = CDivisionBaseType::HQChanges();
-    if (h.taken && h.unitChanges == unitChanges && h.divisionChanges == divisionChanges && h.hqChanges == hqChanges)
+    if (h.of == p && h.unitChanges == unitChanges && h.divisionChanges == divisionChanges && h.hqChanges == hqChanges)
         return h.units;
     h.units.clear();
     for (CLinkedListNode<CUnit*>* n = p->units.head; n; n = n->next)
         if (n->value && HoldsHQDivision(n->value))
             h.units.push_back(n->value);
+    h.of = p;
     h.unitChanges = unitChanges;
     h.divisionChanges = divisionChanges;
     h.hqChanges = hqChanges;
-    h.taken = true;
     return h.units;
 }
 

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "ai/AIAirPlan.h"
@@ -22,45 +21,45 @@
 
 namespace {
 
-// What one distribution asks of each division, worked out at its first need: nothing the
-// distribution does (task forces made, divisions leaving the unassigned list) changes a
-// division's values, range or speed. Divisions of equal values, range and speed form one kind: a
-// candidate gains alike from each of them.
+// The unassigned divisions of one distribution in list order, each with what the distribution
+// asks of it, worked out at its first need: nothing the distribution does (task forces made,
+// divisions leaving the unassigned list) changes a division's values, range or speed. Divisions of
+// equal values, range and speed form one kind: a candidate gains alike from each of them.
+struct CDistributionSlot {
+    CObjectId id;
+    CAirDivision* division = nullptr;
+    bool gone = false;
+    bool valued = false;
+    CCombatValues values;
+    float range = 0.0f;
+    float speed = 0.0f;
+    std::size_t kind = 0;
+};
+
 class CDistributionScores {
 public:
-    struct Entry {
-        CAirDivision* division = nullptr;
-        bool valued = false;
-        CCombatValues values;
-        float range = 0.0f;
-        float speed = 0.0f;
-        std::size_t kind = 0;
-    };
-
-    // The division of the id, or null; its values are not asked yet.
-    Entry& Find(const CObjectId& id)
+    explicit CDistributionScores(const CLinkedList<CObjectId>& unassigned)
     {
-        const uint64_t key = (uint64_t(id.kind) << 32) | id.id;
-        auto [at, added] = entries.try_emplace(key);
-        if (added)
-            at->second.division = FindAirDivision(id);
-        return at->second;
+        for (const CLinkedListNode<CObjectId>* n = unassigned.head; n; n = n->next)
+            slots.push_back({n->value, FindAirDivision(n->value)});
     }
 
-    // The entry with its values and kind, asked of the division once.
-    Entry& Valued(Entry& e)
+    std::vector<CDistributionSlot> slots;
+
+    // The slot with its values and kind, asked of the division once.
+    CDistributionSlot& Valued(CDistributionSlot& e)
     {
         if (e.valued || !e.division)
             return e;
         e.values = e.division->GetCombatValues();
         e.range = GetEffectiveRange(*e.division);
         e.speed = e.division->GetMaxSpeed();
-        KindKey key{};
         const float fields[] = {e.values.air_attack,          e.values.soft_attack,
                                 e.values.hard_attack,         e.values.strategic_attack,
                                 e.values.naval_attack,        e.values.air_vulnerability,
                                 e.values.surface_vulnerability, e.values.transport_capacity,
                                 e.range,                      e.speed};
+        KindKey key{};
         static_assert(sizeof(fields) == sizeof(key));
         std::memcpy(key.data(), fields, sizeof(key));
         e.kind = kinds.try_emplace(key, kinds.size()).first->second;
@@ -70,57 +69,73 @@ public:
 
     std::size_t KindCount() const { return kinds.size(); }
 
+    // The list's removal of the id, its first node with it, followed.
+    void Leave(const CObjectId& id)
+    {
+        for (CDistributionSlot& e : slots)
+            if (!e.gone && e.id == id) {
+                e.gone = true;
+                return;
+            }
+    }
+
 private:
     using KindKey = std::array<uint32_t, 10>;
-    std::unordered_map<uint64_t, Entry> entries;
     std::map<KindKey, std::size_t> kinds;
 };
 
+// A candidate's divisions' slots, in the order of its list.
+using CandidateSlots = std::vector<CDistributionSlot*>;
+
 // The candidate's total, as CAIPlannedTaskForce::GetTotalValue adds it.
-float CandidateTotal(CDistributionScores& scores, const CAIPlannedTaskForce& candidate)
+float CandidateTotal(CDistributionScores& scores, const CAIPlannedTaskForce& candidate, const CandidateSlots& members)
 {
-    if (candidate.divisions.IsEmpty() || !candidate.type)
+    if (members.empty() || !candidate.type)
         return kTaskForceEmptyValue;
     float total = 0.0f;
-    for (const CLinkedListNode<CObjectId>* n = candidate.divisions.head; n; n = n->next)
-        if (CDistributionScores::Entry& e = scores.Find(n->value); e.division)
-            total += candidate.type->Score(scores.Valued(e).values, candidate.range, candidate.speed);
+    for (CDistributionSlot* e : members)
+        total += candidate.type->Score(scores.Valued(*e).values, candidate.range, candidate.speed);
     return total;
 }
 
 // The candidate's total with the division added, as CAIPlannedTaskForce::GetValueWith adds it
 // (while the candidate has room).
 float CandidateTotalWith(CDistributionScores& scores, const CAIPlannedTaskForce& candidate,
-                         const CDistributionScores::Entry& added)
+                         const CandidateSlots& members, const CDistributionSlot& added)
 {
     const float r = std::min(candidate.range, added.range);
     const float s = std::min(candidate.speed, added.speed);
     float total = candidate.type->Score(added.values, r, s);
-    for (const CLinkedListNode<CObjectId>* n = candidate.divisions.head; n; n = n->next)
-        if (CDistributionScores::Entry& e = scores.Find(n->value); e.division)
-            total += candidate.type->Score(scores.Valued(e).values, r, s);
+    for (CDistributionSlot* e : members)
+        total += candidate.type->Score(scores.Valued(*e).values, r, s);
     return total;
+}
+
+bool HoldsId(const CandidateSlots& members, const CObjectId& id)
+{
+    for (const CDistributionSlot* e : members)
+        if (e->id == id)
+            return true;
+    return false;
 }
 
 // Grows the type's candidate from the planner's unassigned divisions, best gain first (the first
 // of equal gains), while a division adds to its total. A division of a kind already weighed in the
 // round gains what that one did, which never beats the best so far: it is passed over.
 void BuildCandidate(CAIMissionTypePrefs* type, const CLinkedList<CObjectId>& unassigned,
-                    CAIPlannedTaskForce& candidate, CDistributionScores& scores)
+                    CAIPlannedTaskForce& candidate, CandidateSlots& members, CDistributionScores& scores)
 {
     candidate.Clear(type);
+    members.clear();
     std::vector<uint8_t> weighed;
     while (!unassigned.IsEmpty()) {
-        const float current = CandidateTotal(scores, candidate);
+        const float current = CandidateTotal(scores, candidate, members);
         const bool full = candidate.divisions.GetCount() >= GameConstants.combat.integer[57];
         weighed.assign(scores.KindCount(), 0);
         float bestGain = 0.0f;
-        CAirDivision* pick = nullptr;
-        for (const CLinkedListNode<CObjectId>* n = unassigned.head; n; n = n->next) {
-            if (candidate.divisions.Contains(n->value))
-                continue;
-            CDistributionScores::Entry& e = scores.Find(n->value);
-            if (!e.division)
+        CDistributionSlot* pick = nullptr;
+        for (CDistributionSlot& e : scores.slots) {
+            if (e.gone || !e.division || HoldsId(members, e.id))
                 continue;
             float gain;
             if (full) {
@@ -132,16 +147,17 @@ void BuildCandidate(CAIMissionTypePrefs* type, const CLinkedList<CObjectId>& una
                 if (weighed[e.kind])
                     continue;
                 weighed[e.kind] = 1;
-                gain = CandidateTotalWith(scores, candidate, e) - current;
+                gain = CandidateTotalWith(scores, candidate, members, e) - current;
             }
             if (gain > bestGain) {
                 bestGain = gain;
-                pick = e.division;
+                pick = &e;
             }
         }
         if (!pick)
             return;
-        candidate.Add(pick);
+        candidate.Add(pick->division);
+        members.push_back(pick);
     }
 }
 
@@ -258,18 +274,18 @@ void CAITaskForcePlanner::Distribute()
 {
     // Each type's candidate of the round, in the types' order: the planner's own, not the type's.
     std::vector<CAIPlannedTaskForce> candidates(static_cast<std::size_t>(types.GetCount()));
-    CDistributionScores scores;
+    std::vector<CandidateSlots> members(candidates.size());
+    CDistributionScores scores(unassigned);
     while (!unassigned.IsEmpty()) {
         const CAIPlannedTaskForce* best = nullptr;
         float bestValue = kTaskForceEmptyValue;
         std::size_t i = 0;
         for (const auto* n = types.head; n; n = n->next, ++i) {
-            BuildCandidate(n->value, unassigned, candidates[i], scores);
+            BuildCandidate(n->value, unassigned, candidates[i], members[i], scores);
             // As CAIPlannedTaskForce::GetAverageValue divides it.
-            const float v = candidates[i].divisions.IsEmpty()
-                                ? 0.0f
-                                : CandidateTotal(scores, candidates[i]) /
-                                      static_cast<float>(candidates[i].divisions.GetCount());
+            const float v = members[i].empty() ? 0.0f
+                                               : CandidateTotal(scores, candidates[i], members[i]) /
+                                                     static_cast<float>(candidates[i].divisions.GetCount());
             if (v > bestValue) {
                 bestValue = v;
                 best = &candidates[i];
@@ -279,6 +295,8 @@ void CAITaskForcePlanner::Distribute()
         // task force and take the air commander's best type for their unit.
         if (!best || best->divisions.IsEmpty())
             return;
+        for (const CLinkedListNode<CObjectId>* n = best->divisions.head; n; n = n->next)
+            scores.Leave(n->value);
         task_forces.AddTail(MakeTaskForce(*best, unassigned));
     }
 }
