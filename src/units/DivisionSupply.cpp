@@ -99,6 +99,45 @@ bool HoldsHQUnitOf(const CProvince* p, const CCountry* owner)
     return false;
 }
 
+// Whether a province or a neighbour of it holds any hq holder, kept as the holders are; most armies
+// stand where none is near, and their question ends here rather than at each neighbour.
+struct HQNeighbourhood {
+    const CProvince* of = nullptr;
+    uint64_t unitChanges = 0;
+    uint64_t divisionChanges = 0;
+    uint64_t hqChanges = 0;
+    int32_t neighbours = -1;
+    bool any = false;
+};
+
+std::vector<HQNeighbourhood> HQNeighbourhoodOfProvince;
+
+bool AnyHQHolderNear(const CProvince* p)
+{
+    const size_t at = p->identifier;
+    if (at >= HQNeighbourhoodOfProvince.size())
+        HQNeighbourhoodOfProvince.resize(at + 1);
+    HQNeighbourhood& h = HQNeighbourhoodOfProvince[at];
+    const uint64_t unitChanges = CLinkedList<CUnit*>::changes;
+    const uint64_t divisionChanges = CLinkedList<CDivision*>::changes;
+    const uint64_t hqChanges = CDivisionBaseType::HQChanges();
+    const int32_t neighbours = p->GetNeighbourCount();
+    if (h.of == p && h.unitChanges == unitChanges && h.divisionChanges == divisionChanges &&
+        h.hqChanges == hqChanges && h.neighbours == neighbours)
+        return h.any;
+    bool any = !HQHoldersIn(p).empty();
+    for (int32_t i = 0; i < neighbours && !any; ++i)
+        if (const CProvince* n = NeighbourOf(p->GetNeighbourRecord(i)))
+            any = !HQHoldersIn(n).empty();
+    h.of = p;
+    h.unitChanges = unitChanges;
+    h.divisionChanges = divisionChanges;
+    h.hqChanges = hqChanges;
+    h.neighbours = neighbours;
+    h.any = any;
+    return any;
+}
+
 }  // namespace
 
 bool CUnit::IsHQInReach()
@@ -109,7 +148,7 @@ bool CUnit::IsHQInReach()
     if (LeadsHQForSupply(this))
         return true;
     const CProvince* p = ProvinceAt(static_cast<int32_t>(province));
-    if (!p)
+    if (!p || !AnyHQHolderNear(p))
         return false;
     if (HoldsHQUnitOf(p, owner))
         return true;

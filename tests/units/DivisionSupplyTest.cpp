@@ -177,6 +177,12 @@ TEST_F(DivisionSupplyTest, TheHQHoldersOfAProvinceAreTakenAgainAfterEveryChangeT
     provinces[1].units.AddTail(&hq);
     EXPECT_TRUE(army.IsHQInReach()) << "in the army's own province";
     provinces[1].units.RemoveAll();
+    // A province joining the neighbours after the answer was taken.
+    provinces[2].units.AddTail(&hq);
+    EXPECT_FALSE(army.IsHQInReach()) << "province 2 is no neighbour yet";
+    provinces[1].AddNeighbour(2);
+    EXPECT_TRUE(army.IsHQInReach()) << "now it is";
+    provinces[2].units.RemoveAll();
 
     // A unit already listed that gains an hq division, and loses it.
     CLandUnit other(owner);
