@@ -67,7 +67,10 @@ protected:
         return d;
     }
 
-    void Roads(float infrastructure) { qvtest::OwnBuilding(P(1), kBuildingInfrastructure).current_size = infrastructure; }
+    void Roads(float infrastructure)
+    {
+        qvtest::OwnBuilding(P(1), kBuildingInfrastructure).current_size = infrastructure;
+    }
     float Oil() const { return a->stockpile[kResourceOil]; }
     float Supplies() const { return a->stockpile[kResourceSupplies]; }
 
