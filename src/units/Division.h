@@ -94,6 +94,9 @@ struct CUnitHourShared {
     uint64_t inSupplyDraws = 0;
     // The route of the divisions' supply draws, and through its entry the in-supply answer.
     CKeptSupplyRoute supplyRoute;
+    // Set by the hour for the division it asks about: it stands at its full organisation, so a change
+    // shown not to be negative may be answered as 0 without the first division's value.
+    bool atFullOrganisation = false;
     /** Every answer unknown again, for the next unit's hour: each kept value is read only once its
      *  mark says it was found, so the marks alone are reset (clearing the whole record each hour of
      *  each unit cost more than the marks' few stores). */

@@ -1,6 +1,5 @@
 // What a division costs its country: supply efficiency, fuel and supply use, manpower and the
 // cached production figures; and the value summary's shared record and worth.
-#include <unordered_map>
 #include <vector>
 
 #include "core/Rounding.h"
@@ -56,31 +55,36 @@ bool HoldsHQDivision(const CUnit* unit)
 // asks for them each hour: they are taken again only once a unit list, a division list or an hq
 // type changed anywhere since.
 struct HQHolders {
+    const CProvince* of = nullptr;
     uint64_t unitChanges = 0;
     uint64_t divisionChanges = 0;
     uint64_t hqChanges = 0;
-    bool taken = false;
     std::vector<CUnit*> units;
 };
 
-std::unordered_map<const CProvince*, HQHolders> HQHoldersOfProvince;
+// By province identifier: asked some fifteen million times in a long game's year, a hash's search
+// was most of the answer's cost. A record made for another province array is taken again.
+std::vector<HQHolders> HQHoldersOfProvince;
 
 const std::vector<CUnit*>& HQHoldersIn(const CProvince* p)
 {
-    HQHolders& h = HQHoldersOfProvince[p];
+    const size_t at = p->identifier;
+    if (at >= HQHoldersOfProvince.size())
+        HQHoldersOfProvince.resize(at + 1);
+    HQHolders& h = HQHoldersOfProvince[at];
     const uint64_t unitChanges = CLinkedList<CUnit*>::changes;
     const uint64_t divisionChanges = CLinkedList<CDivision*>::changes;
     const uint64_t hqChanges = CDivisionBaseType::HQChanges();
-    if (h.taken && h.unitChanges == unitChanges && h.divisionChanges == divisionChanges && h.hqChanges == hqChanges)
+    if (h.of == p && h.unitChanges == unitChanges && h.divisionChanges == divisionChanges && h.hqChanges == hqChanges)
         return h.units;
     h.units.clear();
     for (CLinkedListNode<CUnit*>* n = p->units.head; n; n = n->next)
         if (n->value && HoldsHQDivision(n->value))
             h.units.push_back(n->value);
+    h.of = p;
     h.unitChanges = unitChanges;
     h.divisionChanges = divisionChanges;
     h.hqChanges = hqChanges;
-    h.taken = true;
     return h.units;
 }
 
@@ -95,6 +99,45 @@ bool HoldsHQUnitOf(const CProvince* p, const CCountry* owner)
     return false;
 }
 
+// Whether a province or a neighbour of it holds any hq holder, kept as the holders are; most armies
+// stand where none is near, and their question ends here rather than at each neighbour.
+struct HQNeighbourhood {
+    const CProvince* of = nullptr;
+    uint64_t unitChanges = 0;
+    uint64_t divisionChanges = 0;
+    uint64_t hqChanges = 0;
+    int32_t neighbours = -1;
+    bool any = false;
+};
+
+std::vector<HQNeighbourhood> HQNeighbourhoodOfProvince;
+
+bool AnyHQHolderNear(const CProvince* p)
+{
+    const size_t at = p->identifier;
+    if (at >= HQNeighbourhoodOfProvince.size())
+        HQNeighbourhoodOfProvince.resize(at + 1);
+    HQNeighbourhood& h = HQNeighbourhoodOfProvince[at];
+    const uint64_t unitChanges = CLinkedList<CUnit*>::changes;
+    const uint64_t divisionChanges = CLinkedList<CDivision*>::changes;
+    const uint64_t hqChanges = CDivisionBaseType::HQChanges();
+    const int32_t neighbours = p->GetNeighbourCount();
+    if (h.of == p && h.unitChanges == unitChanges && h.divisionChanges == divisionChanges &&
+        h.hqChanges == hqChanges && h.neighbours == neighbours)
+        return h.any;
+    bool any = !HQHoldersIn(p).empty();
+    for (int32_t i = 0; i < neighbours && !any; ++i)
+        if (const CProvince* n = NeighbourOf(p->GetNeighbourRecord(i)))
+            any = !HQHoldersIn(n).empty();
+    h.of = p;
+    h.unitChanges = unitChanges;
+    h.divisionChanges = divisionChanges;
+    h.hqChanges = hqChanges;
+    h.neighbours = neighbours;
+    h.any = any;
+    return any;
+}
+
 }  // namespace
 
 bool CUnit::IsHQInReach()
@@ -105,7 +148,7 @@ bool CUnit::IsHQInReach()
     if (LeadsHQForSupply(this))
         return true;
     const CProvince* p = ProvinceAt(static_cast<int32_t>(province));
-    if (!p)
+    if (!p || !AnyHQHolderNear(p))
         return false;
     if (HoldsHQUnitOf(p, owner))
         return true;

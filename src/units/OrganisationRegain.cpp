@@ -1,6 +1,7 @@
 // A division's hourly upkeep: the hour's fuel and supplies drawn from its owner, and the
 // organisation it regains (or loses) for the hour, by one of two rule sets.
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "country/Country.h"
@@ -150,6 +151,62 @@ bool RegainInSupply(const CUnit& u, CUnitHourShared* shared)
     return shared->inSupply;
 }
 
+// The multipliers of an army's regain met before its first division's value is known, in order.
+struct CRegainFactors {
+    float factors[6] = {};
+    int32_t count = 0;
+    // The province gave no regain: the value is 0 whatever the first division's is.
+    bool zero = false;
+    void Add(float f) { factors[count++] = f; }
+};
+
+// Bounds within which no product or sum below overflows or turns to NaN.
+bool RegainWithin(float x, float most) { return x >= 0.0f && x <= most; }
+
+// Whether the division, at its full organisation, keeps it whatever its first division's value:
+// every term that value meets is finite and not negative, so the change is not negative (nor NaN),
+// and the organisation stays at its full. That value is its first division's supply efficiency:
+// its owner's transport efficiency (in 0 .. 1 while its transport capacity is not negative), the
+// offensive bonus, its province's infrastructure, the logistics bonus and the HQ bonus added up and
+// halved, each bounded here without asking which of them apply (the HQ reach among them).
+bool RegainKeepsFullOrganisation(const CDivision& d, CUnit& u, const CProvince* p, const CRegainFactors& kept,
+                                 CUnitHourShared* shared)
+{
+    constexpr float kBound = 1.0e6f;
+    const auto& c = GameConstants.combat.value;
+    if (!(d.morale >= 30.0f) || !(d.morale <= kBound))
+        return false;
+    for (int32_t i = 0; i < kept.count; ++i)
+        if (!RegainWithin(kept.factors[i], kBound))
+            return false;
+    // The weather takes from the value: its sign would depend on the value's size.
+    if (p && p->weather >= 3 && p->weather <= 6)
+        return false;
+    const CDivision* first = u.divisions.head ? u.divisions.head->value : nullptr;
+    if (first && !shared->firstValueKnown) {
+        if (!RegainWithin(c[161], kBound) || !RegainWithin(c[160], kBound))
+            return false;
+        if (const CCountry* owner = first->owner)
+            if (owner->transport_capacity < 0 || !RegainWithin(owner->hq_supply_eff, kBound))
+                return false;
+        if (first->unit) {
+            const CProvince* at = ProvinceAt(static_cast<int32_t>(first->unit->province));
+            if (at && !at->IsWater() && !RegainWithin(at->GetInfrastructure(), kBound))
+                return false;
+        }
+    } else if (first && !RegainWithin(shared->firstValue, 4.0f * kBound)) {
+        return false;
+    }
+    // Out of supply the change is negative; in supply a positive value meets the division factor
+    // (at least 0.01 unless NaN) and the difficulty's 1 + d, which is at least 0.01.
+    if (!RegainInSupply(u, shared))
+        return false;
+    if (CCountry* controller = u.GetController())
+        if (std::isnan(controller->GetDivisionFactor(&d, 3)))
+            return false;
+    return true;
+}
+
 float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared);
 float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared);
 
@@ -295,8 +352,14 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
         return 0.0f;
     }
 
-    float v = (1.0f + (d.morale - 30.0f) * 0.01f) * RegainFirstDivisionValue(u, shared);
+    // An army's division at its full organisation gains nothing it can keep: where nothing in its hour
+    // can make the change negative, its first division's value (the HQ reach, the supply efficiency)
+    // is not worked out. The multipliers met before it is known are kept and applied in their order.
+    const bool atFull = shared && shared->atFullOrganisation && kind == RegainKind::Land && !u.carrier;
+    float v = 0.0f;
     bool addMorale = true;
+    if (!atFull)
+        v = (1.0f + (d.morale - 30.0f) * 0.01f) * RegainFirstDivisionValue(u, shared);
     if (kind == RegainKind::Naval) {
         if (p && p->sea_zone != 0) {
             v *= 0.5f;
@@ -314,6 +377,13 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
             addMorale = false;
         }
     } else if (kind == RegainKind::Land) {
+        CRegainFactors kept;
+        auto times = [&](float f) {
+            if (atFull)
+                kept.Add(f);
+            else
+                v *= f;
+        };
         if (u.province != 0 && p && !RegainIsSea(p)) {
             const float infra = p->GetInfrastructure();
             const CCountry* pOwner = p->owner;
@@ -324,34 +394,47 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
                 friendly = pOwner == own || pOwner == u.GetController() || a == pOwner->GetAlliance() ||
                            RegainHasAccess(own, pOwner);
             }
-            v *= friendly ? std::min(2.0f * infra + c[164], c[165]) : infra;
+            times(friendly ? std::min(2.0f * infra + c[164], c[165]) : infra);
         } else {
             v = 0.0f;
+            kept.zero = true;
         }
         if (d.reinforcing > 0)
-            v *= 0.5f;
+            times(0.5f);
         bool noFuel = false;
         const float fuel = d.GetFuelUse(true);
         if (fuel > 0.0f && !draw.Fuel(fuel, p)) {
-            v *= 0.5f;
+            times(0.5f);
             noFuel = true;
         }
         if (CLandUnit* land = u.AsLandUnit())
-            v *= RegainSupplyDistanceFactor(*land, shared);
+            times(RegainSupplyDistanceFactor(*land, shared));
         const float r = RegainRatio(d);
         if (r < 0.25f)
-            v *= 3.0f;
+            times(3.0f);
         else if (r < 0.5f)
-            v *= 2.0f;
+            times(2.0f);
         else if (!(r < 0.75f))
-            v *= 0.5f;
-        if (u.IsNextStepDue() && !u.retreating)
+            times(0.5f);
+        bool set = false;
+        if (u.IsNextStepDue() && !u.retreating) {
             v = -0.2f;
+            set = true;
+        }
         const bool noSupplies = !draw.Supplies(p);
         setFlags(noFuel, noSupplies);
         if (noSupplies) {
             v = -0.5f;
+            set = true;
             addMorale = false;
+        }
+        if (atFull && !set) {
+            if (!kept.zero && RegainKeepsFullOrganisation(d, u, p, kept, shared))
+                return 0.0f;
+            // Worked out as the plain order does: the value, then each multiplier in turn.
+            v = kept.zero ? 0.0f : (1.0f + (d.morale - 30.0f) * 0.01f) * RegainFirstDivisionValue(u, shared);
+            for (int32_t i = 0; i < kept.count; ++i)
+                v *= kept.factors[i];
         }
     } else if (kind == RegainKind::Air) {
         if (d.reinforcing > 0)

@@ -291,6 +291,7 @@ bool CUnit::OnHour()
         CDivision* division = d->value;
         if (!division)
             continue;
+        shared.atFullOrganisation = division->organisation == division->GetMaxOrganisation();
         float o = division->organisation + division->GetOrganisationChange(true, &shared);
         if (o < 0.0f)
             o = 0.0f;

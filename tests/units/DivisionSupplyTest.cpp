@@ -157,6 +157,65 @@ TEST_F(DivisionSupplyTest, HQCountFollowsEveryHQDivisionInMemory)
     provinces[3].units.RemoveAll();
 }
 
+TEST_F(DivisionSupplyTest, TheHQHoldersOfAProvinceAreTakenAgainAfterEveryChangeThatCouldMoveThem)
+{
+    // The holders are kept by province number: each change below must be seen at the next ask.
+    CLandUnit army(owner);
+    army.province = 1;
+    AddDivision<CLandDivision>(army, 0.0f, 0.0f);
+    provinces[1].AddNeighbour(3);
+    CLandUnit hq(owner);
+    hq.province = 3;
+    hq.defaultLeader.rank = 1;
+    CLandDivision* staff = AddDivision<CLandDivision>(hq, 0.0f, 0.0f);
+    staff->base_type = 10;
+    EXPECT_FALSE(army.IsHQInReach()) << "the hq is in no province's list yet";
+    provinces[3].units.AddTail(&hq);
+    EXPECT_TRUE(army.IsHQInReach()) << "the neighbour's list gained it";
+    provinces[3].units.Remove(&hq);
+    EXPECT_FALSE(army.IsHQInReach()) << "the neighbour's list lost it";
+    provinces[1].units.AddTail(&hq);
+    EXPECT_TRUE(army.IsHQInReach()) << "in the army's own province";
+    provinces[1].units.RemoveAll();
+    // A province joining the neighbours after the answer was taken.
+    provinces[2].units.AddTail(&hq);
+    EXPECT_FALSE(army.IsHQInReach()) << "province 2 is no neighbour yet";
+    provinces[1].AddNeighbour(2);
+    EXPECT_TRUE(army.IsHQInReach()) << "now it is";
+    provinces[2].units.RemoveAll();
+
+    // A unit already listed that gains an hq division, and loses it.
+    CLandUnit other(owner);
+    other.province = 3;
+    other.defaultLeader.rank = 1;
+    provinces[3].units.AddTail(&other);
+    EXPECT_FALSE(army.IsHQInReach());
+    CLandDivision* joined = AddDivision<CLandDivision>(other, 0.0f, 0.0f);
+    joined->base_type = 10;
+    EXPECT_TRUE(army.IsHQInReach()) << "a division joined a listed unit";
+    other.divisions.Remove(joined);
+    delete joined;
+    EXPECT_FALSE(army.IsHQInReach()) << "it left";
+    provinces[3].units.RemoveAll();
+
+    // Another world of the same province numbers: its own lists answer.
+    provinces[3].units.AddTail(&hq);
+    EXPECT_TRUE(army.IsHQInReach());
+    CProvince* first = provinces;
+    CProvince* second = qvtest::InstallTestProvinces(5);
+    second[1].AddNeighbour(3);
+    EXPECT_FALSE(army.IsHQInReach()) << "the new province 3 holds no hq";
+    second[3].units.AddTail(&hq);
+    EXPECT_TRUE(army.IsHQInReach());
+    for (int i = 0; i < 5; ++i)
+        second[i].units.RemoveAll();
+    delete[] second;
+    ProvinceArray = first;
+    ProvinceCount = 5;
+    provinces[3].units.RemoveAll();
+    EXPECT_FALSE(army.IsHQInReach());
+}
+
 TEST_F(DivisionSupplyTest, FuelUseByKindAndState)
 {
     // Fuel base: 4 x 100 x 0.01 = 4; land and air scale by strength 50 of 100.

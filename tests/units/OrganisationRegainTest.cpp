@@ -3,7 +3,12 @@
 
 #include "support/TestBattles.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "combat/Combat.h"
 #include "country/CountryTable.h"
@@ -62,6 +67,10 @@ protected:
         return d;
     }
 
+    void Roads(float infrastructure)
+    {
+        qvtest::OwnBuilding(P(1), kBuildingInfrastructure).current_size = infrastructure;
+    }
     float Oil() const { return a->stockpile[kResourceOil]; }
     float Supplies() const { return a->stockpile[kResourceSupplies]; }
 
@@ -315,3 +324,119 @@ TEST_F(OrganisationRegain, ShipsAndWingsByTheirPlaces)
 }
 
 }  // namespace
+
+TEST_F(OrganisationRegain, AnArmyAtItsFullOrganisationSkipsItsFirstDivisionsValueOnlyWhereNothingCanLowerIt)
+{
+    // Each state against the plain working-out: the organisation after the hour's clamp, the flags and
+    // the stocks the draws leave are the same bit for bit, and the first division's value is asked
+    // only where a term could make the change negative (-1: either way).
+    struct Case {
+        const char* what;
+        std::function<void(CLandDivision&)> set;
+        int known;
+    };
+    // The states whose hour lowers the organisation: a skip there would keep it full.
+    const std::vector<std::string> losing = {"hungry", "in a storm on poor roads", "in snow on poor roads",
+                                             "low morale on poor roads", "no transport",
+                                             "fed but out of supply (its unit lost its owner)", "at sea"};
+    const Case cases[] = {
+        {"idle, fed and in supply", [](CLandDivision&) {}, 0},
+        {"hungry", [this](CLandDivision&) { a->stockpile[kResourceSupplies] = 0.0f; }, 0},
+        {"out of fuel", [this](CLandDivision&) { a->stockpile[kResourceOil] = 0.0f; }, 0},
+        {"attacked", [](CLandDivision& d) { d.unit->combats.AddTail(nullptr); }, 0},
+        {"short of organisation", [](CLandDivision& d) { d.organisation = 20.0f; }, 1},
+        {"reinforcing", [](CLandDivision& d) { d.reinforcing = 1; }, 0},
+        {"in a storm", [this](CLandDivision&) { P(1).weather = 5; }, 1},
+        {"in a storm on poor roads", [this](CLandDivision&) { P(1).weather = 5, Roads(0.05f); }, 1},
+        {"in snow on poor roads", [this](CLandDivision& d) { P(1).weather = 3, Roads(0.05f), d.morale = 30.0f; }, 1},
+        {"low morale", [](CLandDivision& d) { d.morale = 10.0f; }, 1},
+        {"low morale on poor roads", [this](CLandDivision& d) { d.morale = 10.0f, Roads(0.05f); }, 1},
+        {"morale at 30", [](CLandDivision& d) { d.morale = 30.0f; }, 0},
+        {"no transport", [this](CLandDivision&) { a->transport_capacity = -50; }, 1},
+        {"a negative HQ bonus", [this](CLandDivision&) { a->hq_supply_eff = -1.0f; }, 1},
+        {"a negative offensive bonus",
+         [](CLandDivision&) { GameConstants.combat.value[161] = -2.0f; }, 1},
+        {"a negative logistics bonus",
+         [](CLandDivision&) { GameConstants.combat.value[160] = -2.0f; }, 1},
+        {"vast infrastructure",
+         [this](CLandDivision&) {
+             qvtest::OwnBuilding(P(1), kBuildingInfrastructure).current_size = 2.0e6f;
+         },
+         1},
+        {"negative infrastructure",
+         [this](CLandDivision&) {
+             qvtest::OwnBuilding(P(1), kBuildingInfrastructure).current_size = -1.0f;
+         },
+         1},
+        {"a division factor of NaN",
+         [this](CLandDivision& d) {
+             a->division_type_factors[d.type][3] = std::numeric_limits<float>::quiet_NaN();
+         },
+         1},
+        {"a supply distance of NaN",
+         [this](CLandDivision&) { a->supply_dist_mod = std::numeric_limits<float>::quiet_NaN(); },
+         -1},
+        {"at sea", [](CLandDivision& d) { d.unit->province = 3; }, 0},
+        {"fed but out of supply (its unit lost its owner)", [](CLandDivision& d) { d.unit->owner = nullptr; }, 1},
+        {"on an enemy's ground",
+         [this](CLandDivision& d) {
+             Hold(2, Country(2));
+             d.unit->province = 2;
+         },
+         -1},
+    };
+    // The hour's clamp of the organisation.
+    auto after = [](const CDivision& d, float change) {
+        float o = d.organisation + change;
+        if (o < 0.0f)
+            o = 0.0f;
+        const float most = d.GetMaxOrganisation();
+        if (o > most)
+            o = most;
+        if (o < 0.0f)
+            o = 0.0f;
+        return o;
+    };
+    for (const Case& c : cases) {
+        const CGameConstants constants = GameConstants;
+        CLandDivision* d = Army(a, 1, 30.0f);
+        d->morale = 50.0f;
+        d->type = 0;
+        a->transport_capacity = 8;
+        a->transport_load = 10;
+        c.set(*d);
+        const float oil = a->stockpile[kResourceOil], supplies = a->stockpile[kResourceSupplies];
+        const float plain = after(*d, d->GetOrganisationChange(true, nullptr));
+        const uint8_t plainFlags[2] = {d->flags[kFlagNoFuel], d->flags[kFlagNoSupplies]};
+        const float plainStocks[2] = {Oil(), Supplies()};
+        a->stockpile[kResourceOil] = oil;
+        a->stockpile[kResourceSupplies] = supplies;
+        d->flags[kFlagNoFuel] = d->flags[kFlagNoSupplies] = 7;
+        CUnitHourShared shared;
+        shared.atFullOrganisation = d->organisation == d->GetMaxOrganisation();
+        const float kept = after(*d, d->GetOrganisationChange(true, &shared));
+        EXPECT_EQ(0, std::memcmp(&plain, &kept, sizeof plain)) << c.what << ": " << plain << " against " << kept;
+        EXPECT_EQ(plainFlags[0], d->flags[kFlagNoFuel]) << c.what;
+        EXPECT_EQ(plainFlags[1], d->flags[kFlagNoSupplies]) << c.what;
+        EXPECT_EQ(plainStocks[0], Oil()) << c.what;
+        EXPECT_EQ(plainStocks[1], Supplies()) << c.what;
+        if (std::find(losing.begin(), losing.end(), c.what) != losing.end()) {
+            EXPECT_LT(plain, 30.0f) << c.what << ": the state was meant to lose organisation";
+        }
+        if (c.known >= 0) {
+            EXPECT_EQ(c.known == 1, shared.firstValueKnown) << c.what;
+        }
+        // Undone for the next case.
+        d->unit->owner = a;
+        d->unit->combats.RemoveAll();
+        d->unit->province = 1;
+        P(1).weather = 0;
+        qvtest::OwnBuilding(P(1), kBuildingInfrastructure).current_size = 0.5f;
+        a->stockpile[kResourceSupplies] = a->stockpile[kResourceOil] = 1000.0f;
+        a->hq_supply_eff = 1.0f;
+        a->supply_dist_mod = 1.0f;
+        a->division_type_factors[d->type][3] = 0.0f;
+        Hold(2, a);
+        GameConstants = constants;
+    }
+}

@@ -3,7 +3,10 @@
 #include "ai/air/TaskForcePlanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
+#include <map>
 #include <vector>
 
 #include "ai/AIAirPlan.h"
@@ -11,36 +14,150 @@
 #include "ai/air/AirTaskForce.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "database/MiscConstants.h"
+#include "units/CombatValues.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
 namespace {
 
-// Grows the type's candidate from the planner's unassigned divisions, best gain first, while a
-// division adds to its total.
+// The unassigned divisions of one distribution in list order, each with what the distribution
+// asks of it, worked out at its first need: nothing the distribution does (task forces made,
+// divisions leaving the unassigned list) changes a division's values, range or speed. Divisions of
+// equal values, range and speed form one kind: a candidate gains alike from each of them.
+struct CDistributionSlot {
+    CObjectId id;
+    CAirDivision* division = nullptr;
+    bool gone = false;
+    bool valued = false;
+    CCombatValues values;
+    float range = 0.0f;
+    float speed = 0.0f;
+    std::size_t kind = 0;
+};
+
+class CDistributionScores {
+public:
+    explicit CDistributionScores(const CLinkedList<CObjectId>& unassigned)
+    {
+        for (const CLinkedListNode<CObjectId>* n = unassigned.head; n; n = n->next)
+            slots.push_back({n->value, FindAirDivision(n->value)});
+    }
+
+    std::vector<CDistributionSlot> slots;
+
+    // The slot with its values and kind, asked of the division once.
+    CDistributionSlot& Valued(CDistributionSlot& e)
+    {
+        if (e.valued || !e.division)
+            return e;
+        e.values = e.division->GetCombatValues();
+        e.range = GetEffectiveRange(*e.division);
+        e.speed = e.division->GetMaxSpeed();
+        const float fields[] = {e.values.air_attack,          e.values.soft_attack,
+                                e.values.hard_attack,         e.values.strategic_attack,
+                                e.values.naval_attack,        e.values.air_vulnerability,
+                                e.values.surface_vulnerability, e.values.transport_capacity,
+                                e.range,                      e.speed};
+        KindKey key{};
+        static_assert(sizeof(fields) == sizeof(key));
+        std::memcpy(key.data(), fields, sizeof(key));
+        e.kind = kinds.try_emplace(key, kinds.size()).first->second;
+        e.valued = true;
+        return e;
+    }
+
+    std::size_t KindCount() const { return kinds.size(); }
+
+    // The list's removal of the id, its first node with it, followed.
+    void Leave(const CObjectId& id)
+    {
+        for (CDistributionSlot& e : slots)
+            if (!e.gone && e.id == id) {
+                e.gone = true;
+                return;
+            }
+    }
+
+private:
+    using KindKey = std::array<uint32_t, 10>;
+    std::map<KindKey, std::size_t> kinds;
+};
+
+// A candidate's divisions' slots, in the order of its list.
+using CandidateSlots = std::vector<CDistributionSlot*>;
+
+// The candidate's total, as CAIPlannedTaskForce::GetTotalValue adds it.
+float CandidateTotal(CDistributionScores& scores, const CAIPlannedTaskForce& candidate, const CandidateSlots& members)
+{
+    if (members.empty() || !candidate.type)
+        return kTaskForceEmptyValue;
+    float total = 0.0f;
+    for (CDistributionSlot* e : members)
+        total += candidate.type->Score(scores.Valued(*e).values, candidate.range, candidate.speed);
+    return total;
+}
+
+// The candidate's total with the division added, as CAIPlannedTaskForce::GetValueWith adds it
+// (while the candidate has room).
+float CandidateTotalWith(CDistributionScores& scores, const CAIPlannedTaskForce& candidate,
+                         const CandidateSlots& members, const CDistributionSlot& added)
+{
+    const float r = std::min(candidate.range, added.range);
+    const float s = std::min(candidate.speed, added.speed);
+    float total = candidate.type->Score(added.values, r, s);
+    for (CDistributionSlot* e : members)
+        total += candidate.type->Score(scores.Valued(*e).values, r, s);
+    return total;
+}
+
+bool HoldsId(const CandidateSlots& members, const CObjectId& id)
+{
+    for (const CDistributionSlot* e : members)
+        if (e->id == id)
+            return true;
+    return false;
+}
+
+// Grows the type's candidate from the planner's unassigned divisions, best gain first (the first
+// of equal gains), while a division adds to its total. A division of a kind already weighed in the
+// round gains what that one did, which never beats the best so far: it is passed over.
 void BuildCandidate(CAIMissionTypePrefs* type, const CLinkedList<CObjectId>& unassigned,
-                    CAIPlannedTaskForce& candidate)
+                    CAIPlannedTaskForce& candidate, CandidateSlots& members, CDistributionScores& scores)
 {
     candidate.Clear(type);
+    members.clear();
+    std::vector<uint8_t> weighed;
     while (!unassigned.IsEmpty()) {
-        const float current = candidate.GetTotalValue();
+        const float current = CandidateTotal(scores, candidate, members);
+        const bool full = candidate.divisions.GetCount() >= GameConstants.combat.integer[57];
+        weighed.assign(scores.KindCount(), 0);
         float bestGain = 0.0f;
-        CAirDivision* pick = nullptr;
-        for (const CLinkedListNode<CObjectId>* n = unassigned.head; n; n = n->next) {
-            if (candidate.divisions.Contains(n->value))
+        CDistributionSlot* pick = nullptr;
+        for (CDistributionSlot& e : scores.slots) {
+            if (e.gone || !e.division || HoldsId(members, e.id))
                 continue;
-            CAirDivision* d = FindAirDivision(n->value);
-            if (!d)
-                continue;
-            const float gain = candidate.GetValueWith(d) - current;
+            float gain;
+            if (full) {
+                gain = kTaskForceFullValue - current;
+            } else {
+                scores.Valued(e);
+                if (e.kind >= weighed.size())
+                    weighed.resize(scores.KindCount(), 0);
+                if (weighed[e.kind])
+                    continue;
+                weighed[e.kind] = 1;
+                gain = CandidateTotalWith(scores, candidate, members, e) - current;
+            }
             if (gain > bestGain) {
                 bestGain = gain;
-                pick = d;
+                pick = &e;
             }
         }
         if (!pick)
             return;
-        candidate.Add(pick);
+        candidate.Add(pick->division);
+        members.push_back(pick);
     }
 }
 
@@ -157,13 +274,18 @@ void CAITaskForcePlanner::Distribute()
 {
     // Each type's candidate of the round, in the types' order: the planner's own, not the type's.
     std::vector<CAIPlannedTaskForce> candidates(static_cast<std::size_t>(types.GetCount()));
+    std::vector<CandidateSlots> members(candidates.size());
+    CDistributionScores scores(unassigned);
     while (!unassigned.IsEmpty()) {
         const CAIPlannedTaskForce* best = nullptr;
         float bestValue = kTaskForceEmptyValue;
         std::size_t i = 0;
         for (const auto* n = types.head; n; n = n->next, ++i) {
-            BuildCandidate(n->value, unassigned, candidates[i]);
-            const float v = candidates[i].GetAverageValue();
+            BuildCandidate(n->value, unassigned, candidates[i], members[i], scores);
+            // As CAIPlannedTaskForce::GetAverageValue divides it.
+            const float v = members[i].empty() ? 0.0f
+                                               : CandidateTotal(scores, candidates[i], members[i]) /
+                                                     static_cast<float>(candidates[i].divisions.GetCount());
             if (v > bestValue) {
                 bestValue = v;
                 best = &candidates[i];
@@ -173,6 +295,8 @@ void CAITaskForcePlanner::Distribute()
         // task force and take the air commander's best type for their unit.
         if (!best || best->divisions.IsEmpty())
             return;
+        for (const CLinkedListNode<CObjectId>* n = best->divisions.head; n; n = n->next)
+            scores.Leave(n->value);
         task_forces.AddTail(MakeTaskForce(*best, unassigned));
     }
 }

@@ -2,7 +2,11 @@
 // types that take nothing, updates, and an air unit seen as a task force.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ai/AIAirPlan.h"
 #include "ai/AIKing.h"
@@ -158,6 +162,113 @@ TEST_F(TaskForcePlannerTest, ATypeThatTakesNoDivisionEndsTheRebuild)
         EXPECT_EQ(planner.BestTypeFor(u) != nullptr, c.second > -1000000.0f) << c.what;
     }
     EXPECT_EQ(First(u)->GetTaskForce(), nullptr) << "the planner's end clears the references";
+}
+
+// The plain rule, division after division: each type grows its candidate by the best gain (the first
+// of equals) while one adds to it, and the best average of the round becomes a task force.
+static std::vector<std::pair<const CAIMissionTypePrefs*, std::vector<CObjectId>>>
+PlainDistribution(const CLinkedList<CAIMissionTypePrefs*>& types, std::vector<CObjectId> unassigned)
+{
+    std::vector<std::pair<const CAIMissionTypePrefs*, std::vector<CObjectId>>> made;
+    while (!unassigned.empty()) {
+        std::vector<CAIPlannedTaskForce> candidates;
+        const CAIPlannedTaskForce* best = nullptr;
+        float bestValue = kTaskForceEmptyValue;
+        for (const auto* n = types.head; n; n = n->next)
+            candidates.emplace_back(n->value);
+        for (CAIPlannedTaskForce& candidate : candidates) {
+            for (;;) {
+                const float current = candidate.GetTotalValue();
+                float bestGain = 0.0f;
+                CAirDivision* pick = nullptr;
+                for (const CObjectId& id : unassigned) {
+                    CAirDivision* d = FindAirDivision(id);
+                    if (candidate.divisions.Contains(id) || !d)
+                        continue;
+                    if (const float gain = candidate.GetValueWith(d) - current; gain > bestGain) {
+                        bestGain = gain;
+                        pick = d;
+                    }
+                }
+                if (!pick)
+                    break;
+                candidate.Add(pick);
+            }
+            if (const float v = candidate.GetAverageValue(); v > bestValue) {
+                bestValue = v;
+                best = &candidate;
+            }
+        }
+        if (!best || best->divisions.IsEmpty())
+            break;
+        std::vector<CObjectId> ids;
+        for (const CLinkedListNode<CObjectId>* n = best->divisions.head; n; n = n->next) {
+            ids.push_back(n->value);
+            unassigned.erase(std::find(unassigned.begin(), unassigned.end(), n->value));
+        }
+        made.emplace_back(best->type, ids);
+    }
+    return made;
+}
+
+TEST_F(TaskForcePlannerTest, DivisionsOfOneKindAreWeighedOnceARoundAndTheTaskForcesStayThePlainRulesOnes)
+{
+    // Like divisions interleaved with ones that differ in one input only: the strength the values
+    // are scaled by, the range the candidate narrows to, a lift; the cap fills task forces mid-list.
+    struct Wingspec {
+        float attack, strength, range, lift;
+    };
+    const Wingspec specs[] = {
+        {4.0f, 100.0f, 10.0f, 0.0f}, {4.0f, 100.0f, 10.0f, 0.0f}, {4.0f, 55.0f, 10.0f, 0.0f},
+        {4.0f, 100.0f, 6.0f, 0.0f},  {4.0f, 100.0f, 10.0f, 0.0f}, {1.0f, 100.0f, 10.0f, 2.0f},
+        {4.0f, 59.0f, 10.0f, 0.0f},  {4.0f, 100.0f, 6.0f, 0.0f},  {1.0f, 100.0f, 10.0f, 2.0f},
+        {4.0f, 100.0f, 10.0f, 0.0f}, {2.0f, 30.0f, 14.0f, 0.0f},  {4.0f, 100.0f, 10.0f, 0.0f},
+    };
+    for (int32_t cap : {3, 4, 20}) {
+        for (float rangeWeight : {0.0f, 0.5f, -0.5f}) {
+            us_->units.RemoveAll();
+            GameConstants.combat.integer[57] = cap;
+            OnlyType(1.0f, "air")->rangeweight = rangeWeight;
+            AddType(0.5f, "lift")->transportcapacityweight = 3.0f;
+            AddType(-0.2f, "shy")->rangeweight = 1.0f;
+            auto* u = Unit<CAirUnit>(us_, 1, 0);
+            u->AssignNewId();
+            std::vector<CObjectId> ids;
+            for (const Wingspec& w : specs) {
+                auto* d = new CAirDivision;
+                d->base_type = 12;
+                d->air_attack = w.attack;
+                d->strength = w.strength;
+                d->range[0] = w.range;
+                d->air_limit = 100.0f;
+                d->transport_capability = w.lift;
+                d->max_speed = 300.0f;
+                d->unit = u;
+                d->AssignNewId();
+                u->divisions.AddTail(d);
+                ids.push_back(d->GetId());
+            }
+            us_->units.AddTail(u);
+            {
+                CAITaskForcePlanner planner(us_);
+                planner.Rebuild(us_);
+                const auto plain = PlainDistribution(planner.GetTypes(), ids);
+                const std::string what =
+                    "cap " + std::to_string(cap) + ", range weight " + std::to_string(rangeWeight);
+                ASSERT_EQ(planner.GetTaskForces().GetCount(), int32_t(plain.size())) << what;
+                size_t k = 0;
+                for (const auto* n = planner.GetTaskForces().head; n; n = n->next, ++k) {
+                    EXPECT_EQ(n->value->type, plain[k].first) << what << ", task force " << k;
+                    std::vector<CObjectId> got;
+                    for (const CLinkedListNode<CObjectId>* id = n->value->divisions.head; id; id = id->next)
+                        got.push_back(id->value);
+                    EXPECT_TRUE(got == plain[k].second) << what << ", task force " << k;
+                }
+                EXPECT_GE(planner.GetTaskForces().GetCount(), 2) << what;
+            }
+            DeleteElements(u->divisions);
+        }
+    }
 }
 
 TEST_F(TaskForcePlannerTest, UpdateRebuildsOnNewDivisionsAndRecopiesChangedTypes)
