@@ -3,6 +3,8 @@
 // end can also offer 5-5-5 or an unknown one). The headless back end keeps the last presented frame.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -64,13 +66,18 @@ public:
     uint16_t ColorKey() const { return colorKey_; }
 
     /** Read access without a lock (presenting, screenshots, tests). */
-    const uint8_t* Pixels() const { return pixels_.data(); }
+    const uint8_t* Pixels() const { return pixels_.get(); }
     uint16_t PixelAt(int x, int y) const;
     void Fill(uint16_t colour);
 
 private:
     int width_, height_, pitch_;
-    std::vector<uint8_t> pixels_;
+    struct FreePixels {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    // Zeroed by the C library, which leaves fresh pages to the system: a picture that is never
+    // drawn (the headless program's map view) costs no memory.
+    std::unique_ptr<uint8_t[], FreePixels> pixels_;
     int lockCount_ = 0;
     std::thread::id locker_;
     uint16_t colorKey_ = kColorKey565;
