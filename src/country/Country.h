@@ -33,7 +33,7 @@
 class CAlliance;
 class CBrigadeDevelopment;
 class CConvoy;
-class CCountryPath;
+class CSeaRouteTable;
 class CDevelopment;
 class CDiplomacy;
 class CDivision;
@@ -1051,8 +1051,8 @@ public:
     /** The trade route factor toward each country, 0..1, recomputed at set-up and each day: the
         trade efficiency that deals and agreements deliver by. */
     float country_factor[kCountryTableSize];
-    /** The sea route toward each country, made on first use; owned. */
-    std::unique_ptr<CCountryPath[]> country_paths;
+    /** The sea routes toward partners over the sea, made on first use; owned. */
+    std::unique_ptr<CSeaRouteTable> country_paths;
     int32_t capital = 0;
     /** Owned ports reachable from the capital, provinces with a naval base, with an air base. */
     uint32_t province_counters[3] = {};
