@@ -18,6 +18,7 @@
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/ListNodeCache.h"
+#include "country/ModelLists.h"
 #include "country/ResourceIndex.h"
 #include "country/SupplyRoute.h"
 #include "country/trade/TradeOffer.h"
@@ -962,10 +963,10 @@ public:
     uint8_t allowed_divisions[kUnitTypeSlots] = {};
     uint8_t allowed_brigades[kUnitTypeSlots] = {};
     /** Largest model first. */
-    CLinkedList<uint16_t> division_models[kUnitTypeSlots];
-    CLinkedList<uint16_t> brigade_models[kUnitTypeSlots];
-    CLinkedList<uint16_t> obsolete_division_models[kUnitTypeSlots];
-    CLinkedList<uint16_t> obsolete_brigade_models[kUnitTypeSlots];
+    CModelLists division_models;
+    CModelLists brigade_models;
+    CModelLists obsolete_division_models;
+    CModelLists obsolete_brigade_models;
     CUpgradeTemplates division_upgrade_templates;
     CUpgradeTemplates brigade_upgrade_templates;
     uint8_t unit_modifiers_loaded = 1;
