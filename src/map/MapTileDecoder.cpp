@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/BinaryFile.h"
 #include "core/Log.h"
@@ -102,7 +103,7 @@ struct LeafWalk {
 
 }  // namespace
 
-CMapTileDecoder::CMapTileDecoder() : tileCache(128)
+CMapTileDecoder::CMapTileDecoder()
 {
     for (int32_t i = 0; i < 512; ++i)
         levelTable[i] = static_cast<uint8_t>(i < 132 ? 4 : (i < 256 ? i - 128 : 127));
@@ -278,6 +279,8 @@ bool CMapTileDecoder::OpenTile(int32_t x, int32_t y, int32_t zoom)
 
 void CMapTileDecoder::BeginTileCache()
 {
+    if (tileCache.empty())
+        tileCache.resize(128);
     for (CachedTile& c : tileCache)
         c.zoom = -1;
     tileCacheOn = true;
@@ -575,23 +578,28 @@ void CMapTileDecoder::ReadTopRow() { SlideEdgeShades<0, 1>(topLeaves, topLeafCou
 
 void CMapTileDecoder::NextColorGeneration()
 {
+    if (!colorTables)
+        colorTables = std::make_unique<ColorRowTables>();
     if (++colorGeneration == 0) {
-        std::memset(colorRowStamps, 0, sizeof colorRowStamps);
+        std::memset(colorTables->colorRowStamps, 0, sizeof colorTables->colorRowStamps);
         colorGeneration = 1;
     }
 }
 
 const uint16_t* CMapTileDecoder::ColorRow(int32_t color, int32_t shade, int32_t slot)
 {
+    if (!colorTables)
+        colorTables = std::make_unique<ColorRowTables>();
+    ColorRowTables& t = *colorTables;
     uint16_t* row;
     if (shade >= 0 && shade < 32) {
         const int32_t key = color * 32 + shade;
-        row = colorRows[key];
-        if (colorRowStamps[key] == colorGeneration)
+        row = t.colorRows[key];
+        if (t.colorRowStamps[key] == colorGeneration)
             return row;
-        colorRowStamps[key] = colorGeneration;
+        t.colorRowStamps[key] = colorGeneration;
     } else {
-        row = slotColorRows[slot];
+        row = t.slotColorRows[slot];
     }
     for (int32_t u = 0; u < 64; ++u)
         row[u] = MapColorTable[levelTable[std::clamp(175 + u - shade, 0, 511)]][color];

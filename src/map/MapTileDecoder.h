@@ -159,11 +159,15 @@ private:
     /** The pixels of every shade for one colour index and province shade (0..31), filled the
      * first time a render meets the pair: a province's colour is looked up once, not per pixel. */
     static constexpr int32_t kColorRowKeys = 64 * 32;
-    uint16_t colorRows[kColorRowKeys][64] = {};
-    uint32_t colorRowStamps[kColorRowKeys] = {};
+    struct ColorRowTables {
+        uint16_t colorRows[kColorRowKeys][64] = {};
+        uint32_t colorRowStamps[kColorRowKeys] = {};
+        /** Rows for a province shade outside 0..31, which no pair holds; one per slot. */
+        uint16_t slotColorRows[kTileSlots][64] = {};
+    };
+    // Made at the first render, as is the tile cache: a program that never draws keeps neither.
+    std::unique_ptr<ColorRowTables> colorTables;
     uint32_t colorGeneration = 0;
-    /** Rows for a province shade outside 0..31, which no pair holds; one per slot. */
-    uint16_t slotColorRows[kTileSlots][64] = {};
     void NextColorGeneration();
     const uint16_t* ColorRow(int32_t color, int32_t shade, int32_t slot);
 
