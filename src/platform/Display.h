@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -66,7 +67,7 @@ public:
     uint16_t ColorKey() const { return colorKey_; }
 
     /** Read access without a lock (presenting, screenshots, tests). */
-    const uint8_t* Pixels() const { return pixels_.get(); }
+    const uint8_t* Pixels() const { return Bytes(); }
     uint16_t PixelAt(int x, int y) const;
     void Fill(uint16_t colour);
 
@@ -75,9 +76,11 @@ private:
     struct FreePixels {
         void operator()(uint8_t* p) const { std::free(p); }
     };
-    // Zeroed by the C library, which leaves fresh pages to the system: a picture that is never
-    // drawn (the headless program's map view) costs no memory.
-    std::unique_ptr<uint8_t[], FreePixels> pixels_;
+    /** The pixels, made (all zero) when first asked for: a picture that is never drawn or read
+     *  (the headless program's map view and windows) costs no memory. */
+    uint8_t* Bytes() const;
+    mutable std::once_flag made_;
+    mutable std::unique_ptr<uint8_t[], FreePixels> pixels_;
     int lockCount_ = 0;
     std::thread::id locker_;
     uint16_t colorKey_ = kColorKey565;
