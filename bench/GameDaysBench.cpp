@@ -322,7 +322,7 @@ void BM_GeneratedWorldTradeRoutes(benchmark::State& state)
             for (uint32_t i = 0; i < uint32_t(kCountryTableSize); ++i) {
                 if (c->country_factor[i] > 0.0f && GetCountry(i) && i != c->GetIndex())
                     ++searched;
-                if (c->country_paths && !c->country_paths[i].IsEmpty())
+                if (c->country_paths && c->country_paths->Find(i) && !c->country_paths->Find(i)->empty())
                     ++seaRoutes;
             }
         }

@@ -275,12 +275,18 @@ const char* OrdinalSuffix(int32_t n)
 
 void ClearUnitNameLists()
 {
-    for (int32_t c = 0; c < kNameCountries; ++c) {
-        ArmyNames[c].clear();
-        NavyNames[c].clear();
-        AirNames[c].clear();
-        for (auto& list : DivisionNames[c])
+    // Only the lists that hold names are written: the untouched ones (1.2 MB of them, most
+    // countries and types have none) then cost no memory.
+    auto clear = [](std::vector<std::string>& list) {
+        if (!list.empty())
             list.clear();
+    };
+    for (int32_t c = 0; c < kNameCountries; ++c) {
+        clear(ArmyNames[c]);
+        clear(NavyNames[c]);
+        clear(AirNames[c]);
+        for (auto& list : DivisionNames[c])
+            clear(list);
     }
 }
 

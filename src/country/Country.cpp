@@ -80,6 +80,8 @@ CCountry::CCountry()
     base_vp.owner = this;
     capital = 0;
 
+    brigade_upgrade_templates.Reserve(size_t(std::max(BrigadeTypeCount, 0)));
+    division_upgrade_templates.Reserve(size_t(std::max(DivisionTypeCount, 0)));
     for (int32_t t = 0; t < BrigadeTypeCount && t < kUnitTypeSlots; ++t) {
         brigade_models[t].AddTail(0);
         std::memcpy(brigade_upgrade_templates[t], BrigadeModifiers[t].slots, sizeof brigade_upgrade_templates[t]);

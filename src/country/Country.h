@@ -18,6 +18,7 @@
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/ListNodeCache.h"
+#include "country/ModelLists.h"
 #include "country/ResourceIndex.h"
 #include "country/SupplyRoute.h"
 #include "country/trade/TradeOffer.h"
@@ -33,7 +34,7 @@
 class CAlliance;
 class CBrigadeDevelopment;
 class CConvoy;
-class CCountryPath;
+class CSeaRouteTable;
 class CDevelopment;
 class CDiplomacy;
 class CDivision;
@@ -962,10 +963,10 @@ public:
     uint8_t allowed_divisions[kUnitTypeSlots] = {};
     uint8_t allowed_brigades[kUnitTypeSlots] = {};
     /** Largest model first. */
-    CLinkedList<uint16_t> division_models[kUnitTypeSlots];
-    CLinkedList<uint16_t> brigade_models[kUnitTypeSlots];
-    CLinkedList<uint16_t> obsolete_division_models[kUnitTypeSlots];
-    CLinkedList<uint16_t> obsolete_brigade_models[kUnitTypeSlots];
+    CModelLists division_models;
+    CModelLists brigade_models;
+    CModelLists obsolete_division_models;
+    CModelLists obsolete_brigade_models;
     CUpgradeTemplates division_upgrade_templates;
     CUpgradeTemplates brigade_upgrade_templates;
     uint8_t unit_modifiers_loaded = 1;
@@ -1051,8 +1052,8 @@ public:
     /** The trade route factor toward each country, 0..1, recomputed at set-up and each day: the
         trade efficiency that deals and agreements deliver by. */
     float country_factor[kCountryTableSize];
-    /** The sea route toward each country, made on first use; owned. */
-    std::unique_ptr<CCountryPath[]> country_paths;
+    /** The sea routes toward partners over the sea, made on first use; owned. */
+    std::unique_ptr<CSeaRouteTable> country_paths;
     int32_t capital = 0;
     /** Owned ports reachable from the capital, provinces with a naval base, with an air base. */
     uint32_t province_counters[3] = {};

@@ -30,6 +30,8 @@ public:
             rows_.resize(type + 1, CUpgradeTemplateRow{});
         return rows_[type].values;
     }
+    /** Room for the rows of the types below `types` made at once, not by doubling as they come. */
+    void Reserve(size_t types) { rows_.reserve(types < size_t(kUnitTypeSlots) ? types : size_t(kUnitTypeSlots)); }
     /** Every type reads as zeros again. */
     void Clear() { rows_.clear(); }
     size_t KeptRows() const { return rows_.size(); }

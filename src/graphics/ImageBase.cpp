@@ -168,10 +168,7 @@ CImageBase::CImageBase(int32_t newWidth, int32_t newHeight, int32_t bits, int32_
     else if (sane && placement == kSystem)
         surface = new plat::Surface(desc.width, desc.height);  // no display (headless, tests): memory is memory
     if (surface) {
-        if (uint8_t* p = LockSurfaceLoop(true)) {
-            std::memset(p, 0, size_t(surface->Pitch()) * size_t(surface->Height()));
-            surface->Unlock();
-        }
+        // A new surface is black already; left unwritten, it costs no memory until drawn on.
         pitch = surface->Pitch();
         mode = placement;
         return;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/BinaryFile.h"
 #include "core/Log.h"
+#include "platform/Files.h"
 #include "map/MapTableBuilders.h"
 #include "map/Province.h"
 #include "map/ProvinceIdRaster.h"
@@ -101,7 +103,7 @@ struct LeafWalk {
 
 }  // namespace
 
-CMapTileDecoder::CMapTileDecoder() : tileCache(128)
+CMapTileDecoder::CMapTileDecoder()
 {
     for (int32_t i = 0; i < 512; ++i)
         levelTable[i] = static_cast<uint8_t>(i < 132 ? 4 : (i < 256 ? i - 128 : 127));
@@ -152,6 +154,13 @@ int32_t CMapTileDecoder::GetIdGridEntry(int32_t x, int32_t y, int32_t index) con
     return static_cast<int32_t>(idGrid[CellOf(x, y) * kIdGridEntries + index]);
 }
 
+CLightMapLevel::CLightMapLevel() = default;
+CLightMapLevel::~CLightMapLevel() = default;
+CLightMapLevel::CLightMapLevel(CLightMapLevel&&) noexcept = default;
+CLightMapLevel& CLightMapLevel::operator=(CLightMapLevel&&) noexcept = default;
+
+uint32_t CLightMapLevel::Offset(size_t tile) const { return tile < tiles ? ReadU32(table + tile * 4) : 0; }
+
 bool CMapTileDecoder::LoadLightMap(int32_t zoom, const char* path)
 {
     CLightMapLevel& level = levels[zoom];
@@ -160,24 +169,31 @@ bool CMapTileDecoder::LoadLightMap(int32_t zoom, const char* path)
     if (file.TakeError())
         return false;
     const int64_t n = static_cast<int64_t>(TileColumns(zoom)) * TileRows(zoom);
-    std::vector<uint8_t> head(static_cast<size_t>(n) * 4 + 4);
-    int64_t dataSize = -1;
-    if (file.size >= static_cast<int32_t>(head.size()) && file.Read(head.data(), head.size()) && !file.TakeError())
-        dataSize = ReadU32(head.data() + n * 4);
-    if (dataSize < 0 || static_cast<int64_t>(file.size) != 4 * n + 4 + dataSize) {
+    const int64_t headSize = n * 4 + 4;
+    const uint8_t* bytes = nullptr;
+    if (file.size >= headSize) {
+        level.mapped = std::make_unique<plat::MappedFile>();
+        if (level.mapped->Open(file.path, static_cast<uint64_t>(file.size))) {
+            bytes = level.mapped->Data();
+        } else {
+            level.mapped.reset();
+            level.copy.resize(static_cast<size_t>(file.size));
+            if (file.Read(level.copy.data(), level.copy.size()) && !file.TakeError())
+                bytes = level.copy.data();
+        }
+    }
+    const int64_t dataSize = bytes ? static_cast<int64_t>(ReadU32(bytes + n * 4)) : -1;
+    if (dataSize < 0 || static_cast<int64_t>(file.size) != headSize + dataSize) {
+        level = CLightMapLevel{};
         LogDebug("\tERROR : %s has %d bytes, which do not match its tile table; the level is not used!\n", path,
                  file.size);
         ++ExternalErrorCount;
         return false;
     }
-    level.offsets.resize(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i)
-        level.offsets[static_cast<size_t>(i)] = ReadU32(head.data() + i * 4);
-    level.data.resize(static_cast<size_t>(dataSize));
-    if (dataSize > 0 && (!file.Read(level.data.data(), level.data.size()) || file.TakeError())) {
-        level = CLightMapLevel{};
-        return false;
-    }
+    level.table = bytes;
+    level.tiles = static_cast<size_t>(n);
+    level.data = bytes + headSize;
+    level.dataSize = static_cast<size_t>(dataSize);
     level.loaded = true;
     return true;
 }
@@ -263,6 +279,8 @@ bool CMapTileDecoder::OpenTile(int32_t x, int32_t y, int32_t zoom)
 
 void CMapTileDecoder::BeginTileCache()
 {
+    if (tileCache.empty())
+        tileCache.resize(128);
     for (CachedTile& c : tileCache)
         c.zoom = -1;
     tileCacheOn = true;
@@ -324,10 +342,10 @@ bool CMapTileDecoder::DecodeTile(const CLightMapLevel& levelData, size_t tile)
         MakeInvalidTile();
         return false;
     };
-    if (tile >= level->offsets.size() || level->offsets[tile] >= level->data.size())
+    if (tile >= level->TileCount() || level->Offset(tile) >= level->DataSize())
         return invalid();
-    const uint8_t* p = level->data.data() + level->offsets[tile];
-    const uint8_t* end = level->data.data() + level->data.size();
+    const uint8_t* p = level->Data() + level->Offset(tile);
+    const uint8_t* end = level->Data() + level->DataSize();
 
     // 1. The slot list, its last entry marked by bit 15.
     slotCount = 0;
@@ -560,23 +578,28 @@ void CMapTileDecoder::ReadTopRow() { SlideEdgeShades<0, 1>(topLeaves, topLeafCou
 
 void CMapTileDecoder::NextColorGeneration()
 {
+    if (!colorTables)
+        colorTables = std::make_unique<ColorRowTables>();
     if (++colorGeneration == 0) {
-        std::memset(colorRowStamps, 0, sizeof colorRowStamps);
+        std::memset(colorTables->colorRowStamps, 0, sizeof colorTables->colorRowStamps);
         colorGeneration = 1;
     }
 }
 
 const uint16_t* CMapTileDecoder::ColorRow(int32_t color, int32_t shade, int32_t slot)
 {
+    if (!colorTables)
+        colorTables = std::make_unique<ColorRowTables>();
+    ColorRowTables& t = *colorTables;
     uint16_t* row;
     if (shade >= 0 && shade < 32) {
         const int32_t key = color * 32 + shade;
-        row = colorRows[key];
-        if (colorRowStamps[key] == colorGeneration)
+        row = t.colorRows[key];
+        if (t.colorRowStamps[key] == colorGeneration)
             return row;
-        colorRowStamps[key] = colorGeneration;
+        t.colorRowStamps[key] = colorGeneration;
     } else {
-        row = slotColorRows[slot];
+        row = t.slotColorRows[slot];
     }
     for (int32_t u = 0; u < 64; ++u)
         row[u] = MapColorTable[levelTable[std::clamp(175 + u - shade, 0, 511)]][color];

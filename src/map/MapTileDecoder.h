@@ -3,7 +3,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace plat {
+class MappedFile;
+}
 
 inline constexpr int32_t kIdGridCellSize = 2048;
 inline constexpr int32_t kIdGridColumns = 15;
@@ -19,10 +24,26 @@ inline constexpr int32_t kTileLeaves = 1024;
 inline constexpr int32_t TileColumns(int32_t zoom) { return 936 >> zoom; }
 inline constexpr int32_t TileRows(int32_t zoom) { return 360 >> zoom; }
 
-/** One zoom level's table: the tile offsets and the data block. */
+/** One zoom level's table: the tile offsets and the data block, read in place from the mapped
+ *  file (or from a copy where it cannot be mapped), so a program that never draws the map keeps
+ *  none of it in memory. */
 struct CLightMapLevel {
-    std::vector<uint32_t> offsets;
-    std::vector<uint8_t> data;
+    CLightMapLevel();
+    ~CLightMapLevel();
+    CLightMapLevel(CLightMapLevel&&) noexcept;
+    CLightMapLevel& operator=(CLightMapLevel&&) noexcept;
+
+    size_t TileCount() const { return tiles; }
+    uint32_t Offset(size_t tile) const;
+    const uint8_t* Data() const { return data; }
+    size_t DataSize() const { return dataSize; }
+
+    std::unique_ptr<plat::MappedFile> mapped;
+    std::vector<uint8_t> copy;
+    const uint8_t* table = nullptr;
+    size_t tiles = 0;
+    const uint8_t* data = nullptr;
+    size_t dataSize = 0;
     bool loaded = false;
 };
 
@@ -138,11 +159,15 @@ private:
     /** The pixels of every shade for one colour index and province shade (0..31), filled the
      * first time a render meets the pair: a province's colour is looked up once, not per pixel. */
     static constexpr int32_t kColorRowKeys = 64 * 32;
-    uint16_t colorRows[kColorRowKeys][64] = {};
-    uint32_t colorRowStamps[kColorRowKeys] = {};
+    struct ColorRowTables {
+        uint16_t colorRows[kColorRowKeys][64] = {};
+        uint32_t colorRowStamps[kColorRowKeys] = {};
+        /** Rows for a province shade outside 0..31, which no pair holds; one per slot. */
+        uint16_t slotColorRows[kTileSlots][64] = {};
+    };
+    // Made at the first render, as is the tile cache: a program that never draws keeps neither.
+    std::unique_ptr<ColorRowTables> colorTables;
     uint32_t colorGeneration = 0;
-    /** Rows for a province shade outside 0..31, which no pair holds; one per slot. */
-    uint16_t slotColorRows[kTileSlots][64] = {};
     void NextColorGeneration();
     const uint16_t* ColorRow(int32_t color, int32_t shade, int32_t slot);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/Backend.h"
@@ -13,9 +14,22 @@
 namespace plat {
 
 Surface::Surface(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pitch_(SurfacePitch(width_)),
-      pixels_(static_cast<size_t>(pitch_) * static_cast<size_t>(height_))
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pitch_(SurfacePitch(width_))
 {
+}
+
+uint8_t* Surface::Bytes() const
+{
+    const size_t bytes = static_cast<size_t>(pitch_) * static_cast<size_t>(height_);
+    if (bytes == 0)
+        return nullptr;
+    std::call_once(made_, [&] {
+        // Zeroed by the C library, which leaves fresh pages to the system until drawn on.
+        pixels_.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+        if (!pixels_)
+            throw std::bad_alloc();
+    });
+    return pixels_.get();
 }
 
 uint8_t* Surface::Lock(LockStatus* status)
@@ -34,7 +48,7 @@ uint8_t* Surface::Lock(LockStatus* status)
     result = LockStatus::Ok;
     locker_ = self;
     ++lockCount_;
-    return pixels_.data();
+    return Bytes();
 }
 
 bool Surface::Unlock()
@@ -59,14 +73,15 @@ uint16_t Surface::PixelAt(int x, int y) const
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;
     uint16_t p;
-    std::memcpy(&p, pixels_.data() + static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * 2, 2);
+    std::memcpy(&p, Bytes() + static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * 2, 2);
     return p;
 }
 
 void Surface::Fill(uint16_t colour)
 {
+    uint8_t* bytes = Bytes();
     for (int y = 0; y < height_; ++y) {
-        uint8_t* row = pixels_.data() + static_cast<size_t>(y) * pitch_;
+        uint8_t* row = bytes + static_cast<size_t>(y) * pitch_;
         for (int x = 0; x < width_; ++x)
             std::memcpy(row + x * 2, &colour, 2);
     }

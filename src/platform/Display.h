@@ -3,6 +3,9 @@
 // end can also offer 5-5-5 or an unknown one). The headless back end keeps the last presented frame.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -64,13 +67,20 @@ public:
     uint16_t ColorKey() const { return colorKey_; }
 
     /** Read access without a lock (presenting, screenshots, tests). */
-    const uint8_t* Pixels() const { return pixels_.data(); }
+    const uint8_t* Pixels() const { return Bytes(); }
     uint16_t PixelAt(int x, int y) const;
     void Fill(uint16_t colour);
 
 private:
     int width_, height_, pitch_;
-    std::vector<uint8_t> pixels_;
+    struct FreePixels {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    /** The pixels, made (all zero) when first asked for: a picture that is never drawn or read
+     *  (the headless program's map view and windows) costs no memory. */
+    uint8_t* Bytes() const;
+    mutable std::once_flag made_;
+    mutable std::unique_ptr<uint8_t[], FreePixels> pixels_;
     int lockCount_ = 0;
     std::thread::id locker_;
     uint16_t colorKey_ = kColorKey565;

@@ -2,11 +2,13 @@
 // readers treat a scenario and a saved game, and a write -> read -> write round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "CountryFixture.h"
+#include "country/ModelLists.h"
 #include "database/UnitDatabase.h"
 #include "scenario/ScenarioInfo.h"
 #include "support/ScriptBlock.h"
@@ -295,6 +297,48 @@ TEST(UpgradeTemplates, RowsPastTheKeptOnesReadAsZeros)
     EXPECT_EQ(read[kUnitTypeSlots][1], 0);
     t.Clear();
     EXPECT_EQ(read[3][50], 0);
+}
+
+// Model lists likewise: every type reads the same as from a full table, the ones never written
+// as empty lists, and a list keeps its place (and its nodes) while later types are made.
+TEST(ModelLists, ListsPastTheKeptOnesReadAsEmpty)
+{
+    CModelLists m;
+    const CModelLists& read = m;
+    for (size_t type : {size_t(0), size_t(kUnitTypeSlots - 1), size_t(kUnitTypeSlots), size_t(100000)})
+        EXPECT_TRUE(read[type].IsEmpty()) << type;
+    EXPECT_EQ(m.KeptLists(), 0u) << "reading keeps nothing";
+    m[5].AddTail(0);
+    m[5].AddTail(3);
+    const CModelLists::List& five = read[5];
+    EXPECT_EQ(m.KeptLists(), 6u);
+    EXPECT_TRUE(read[4].IsEmpty());
+    EXPECT_TRUE(read[6].IsEmpty());
+    m[kUnitTypeSlots - 1].AddTail(7);
+    EXPECT_EQ(&read[5], &five) << "a list stays where it was";
+    ASSERT_EQ(five.GetCount(), 2);
+    EXPECT_EQ(five.head->value, 0);
+    EXPECT_EQ(five.tail->value, 3);
+    EXPECT_EQ(read[kUnitTypeSlots - 1].head->value, 7);
+    m[kUnitTypeSlots].AddTail(9);
+    EXPECT_EQ(m.KeptLists(), size_t(kUnitTypeSlots));
+    EXPECT_TRUE(read[kUnitTypeSlots].IsEmpty());
+}
+
+TEST_F(CountryTablesTest, ACountryKeepsModelListsForTheDatabasesTypes)
+{
+    auto* fresh = new CCountry(9);
+    EXPECT_EQ(fresh->division_models.KeptLists(), size_t(std::min(DivisionTypeCount, kUnitTypeSlots)));
+    EXPECT_EQ(fresh->brigade_models.KeptLists(), size_t(std::min(BrigadeTypeCount, kUnitTypeSlots)));
+    for (int32_t t = 0; t < kUnitTypeSlots; ++t) {
+        const CCountry& c = *fresh;
+        // Model 0 of every type the database has, nothing for the slots past them.
+        EXPECT_EQ(c.division_models[size_t(t)].IsEmpty(), t >= DivisionTypeCount) << t;
+        EXPECT_EQ(c.brigade_models[size_t(t)].IsEmpty(), t >= BrigadeTypeCount) << t;
+        EXPECT_TRUE(c.obsolete_division_models[size_t(t)].IsEmpty()) << t;
+    }
+    EXPECT_EQ(fresh->obsolete_brigade_models.KeptLists(), 0u);
+    delete fresh;
 }
 
 }  // namespace

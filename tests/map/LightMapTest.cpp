@@ -69,11 +69,14 @@ TEST_F(LightMapTest, SampleWorldDecodesToItsRaster)
         const CLightMapLevel& level = MapTileDecoder.levels[zoom];
         ASSERT_TRUE(level.loaded) << zoom;
         std::set<uint32_t> seen;
-        for (uint32_t offset : level.offsets) {
+        ASSERT_GT(level.TileCount(), 0u);
+        for (size_t tile = 0; tile < level.TileCount(); ++tile) {
+            const uint32_t offset = level.Offset(tile);
             if (!seen.insert(offset).second)
                 continue;
             for (size_t p = offset;; p += 2) {
-                const uint32_t v = level.data[p] | (level.data[p + 1] << 8);
+                ASSERT_LT(p + 1, level.DataSize());
+                const uint32_t v = level.Data()[p] | (level.Data()[p + 1] << 8);
                 const uint32_t code = v & 0x7FFF;
                 EXPECT_TRUE(code < uint32_t(count) || (code & 0x4000)) << code;
                 if (v & 0x8000)

@@ -18,6 +18,26 @@ TEST(Surface, PitchIsTwiceTheWidthRoundedUpToEight)
     }
 }
 
+TEST(Surface, StartsBlackEvenInTheMemoryOfAPaintedOne)
+{
+    // Small surfaces come from the heap's reused blocks, large ones from fresh pages.
+    for (const int side : {8, 100, 1200}) {
+        for (int round = 0; round < 2; ++round) {
+            plat::Surface s(side, side);
+            const uint8_t* p = s.Pixels();
+            ASSERT_NE(p, nullptr);
+            size_t nonZero = 0;
+            for (size_t i = 0; i < size_t(s.Pitch()) * size_t(side); ++i)
+                nonZero += p[i] != 0;
+            EXPECT_EQ(nonZero, 0u) << side << " round " << round;
+            s.Fill(0xFFFF);
+            EXPECT_EQ(s.PixelAt(side - 1, side - 1), 0xFFFF);
+        }
+    }
+    plat::Surface empty(0, 5);
+    EXPECT_EQ(empty.Pixels(), nullptr);
+}
+
 TEST(Surface, NestedLockOnOneThreadReturnsTheSameAddress)
 {
     plat::Surface s(16, 16);

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "country/ModelLists.h"
 #include "country/LocalPlayer.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
@@ -58,7 +59,7 @@ bool TechScrappedModel(float value, uint16_t& model)
     return true;
 }
 
-int32_t TechScrapModel(CLinkedList<uint16_t>* obsolete, CKVEvent* event, const char* kind)
+int32_t TechScrapModel(CModelLists& obsolete, CKVEvent* event, const char* kind)
 {
     const uint32_t type = event->GetU32(14);
     uint16_t model = 0;

@@ -215,16 +215,15 @@ private:
 SeaRouteMemo SeaRoutes;
 
 /** The share of goods that passes the route's hostile fleets. */
-float SeaRouteFactor(const CCountry* self, CCountryPath& route, int32_t scale)
+float SeaRouteFactor(const CCountry* self, const std::vector<CProvince*>& provinces, int32_t scale)
 {
-    const int32_t length = route.GetCount();
+    const int32_t length = static_cast<int32_t>(provinces.size());
     int32_t ships = 0;
     int32_t zones = 0;
     // Nearly every zone of a route is empty: the walk waits on the provinces' records alone, so
     // the records a few steps on are asked for early. A province without units adds nothing,
     // at sea or not, so its terrain is read only when units are there.
     constexpr size_t kAhead = 6;
-    const std::vector<CProvince*>& provinces = route.Provinces();
     for (size_t i = 0; i < provinces.size(); ++i) {
         if (i + kAhead < provinces.size())
             __builtin_prefetch(&provinces[i + kAhead]->units.head);
@@ -323,24 +322,6 @@ bool CCountryPath::Search(CUnit* mover, CProvince* start, CProvince* goal)
     return SearchAs<CNavalPathFinder, true>(mover, start, goal);
 }
 
-bool CCountryPath::Joins(const CProvince* from, const CProvince* to)
-{
-    const std::vector<CProvince*>& provinces = Provinces();
-    return !provinces.empty() && provinces.back() == to && provinces.front() == from;
-}
-
-const std::vector<CProvince*>& CCountryPath::Provinces()
-{
-    if (removals != provinces_removals_ || count != provinces_count_) {
-        provinces_.clear();
-        for (const CLinkedListNode<CProvince*>* n = head; n; n = n->next)
-            provinces_.push_back(n->value);
-        provinces_removals_ = removals;
-        provinces_count_ = count;
-    }
-    return provinces_;
-}
-
 float AllianceRouteCost::Cost(CGraphNode* node)
 {
     if (!node->provinces.head)
@@ -413,24 +394,29 @@ void CCountry::UpdateTradeRouteFactors()
         if (!t)
             continue;
         // Made for the first partner reached only by sea: a country at peace, or whose partners
-        // all lie over land, never keeps a route (22 KiB of records a country).
+        // all lie over land, never keeps a route.
         if (!country_paths)
-            country_paths = std::make_unique<CCountryPath[]>(kCountryTableSize);
-        CCountryPath& route = country_paths[i];
-        const bool reuse = route.Joins(h, t);
+            country_paths = std::make_unique<CSeaRouteTable>();
+        std::vector<CProvince*>& route = country_paths->To(i);
+        const bool reuse = !route.empty() && route.front() == h && route.back() == t;
         if (!reuse) {
-            route.owner_id = self;
+            route.clear();
             if (const std::vector<uint32_t>* kept = SeaRoutes.Find(h->identifier, t->identifier)) {
-                route.RemoveAll();
+                route.reserve(kept->size());
                 for (uint32_t id : *kept)
-                    route.AddTail(GetProvince(id));
+                    route.push_back(GetProvince(id));
             } else {
-                if (route.FindPath(nullptr, h, t))
-                    route.AddHead(h);
-                SeaRoutes.Keep(h->identifier, t->identifier, route);
+                CCountryPath search;
+                if (search.FindPath(nullptr, h, t))
+                    search.AddHead(h);
+                SeaRoutes.Keep(h->identifier, t->identifier, search);
+                route.reserve(size_t(search.GetCount()));
+                for (const CLinkedListNode<CProvince*>* n = search.head; n; n = n->next)
+                    route.push_back(n->value);
             }
+            route.shrink_to_fit();
         }
-        if (route.IsEmpty())
+        if (route.empty())
             continue;
         factor = SeaRouteFactor(this, route, scale);
     }

@@ -2,6 +2,7 @@
 // route a country keeps toward each partner.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "map/GraphSearch.h"
@@ -15,25 +16,31 @@ public:
     virtual int32_t GetTypeNumber() const { return 26; }
 };
 
-/** A sea route from a home port to a partner's port, kept between days while its ends stay. */
+/** The sea search between two ports that a country's trade route takes. */
 class CCountryPath : public CNavalPathFinder {
-public:
-    /** The country whose route it is. */
-    uint32_t owner_id = 0;
-
-    /** The route's provinces in its order, read from the list again whenever the list changed. */
-    const std::vector<CProvince*>& Provinces();
-    /** Whether the route runs from `from` to `to`; false when empty. */
-    bool Joins(const CProvince* from, const CProvince* to);
-
 protected:
     /** The naval search with its hooks called directly: the route adds none of its own. */
     bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
+};
+
+/**
+ * A country's sea routes, one for each partner reached only by sea, kept between days while their
+ * ends stay: a route is made when its partner is first reached that way, so a country keeps
+ * records only for the few partners it trades with over the sea.
+ */
+class CSeaRouteTable {
+public:
+    /** The route's provinces toward a partner slot, home port first; empty (and made) when none. */
+    std::vector<CProvince*>& To(uint32_t partner) { return routes_[partner]; }
+    /** The route toward a partner, null when none was made. */
+    const std::vector<CProvince*>* Find(uint32_t partner) const
+    {
+        const auto it = routes_.find(partner);
+        return it == routes_.end() ? nullptr : &it->second;
+    }
+    size_t Partners() const { return routes_.size(); }
 
 private:
-    // Every change to the list either counts a removal or adds a node, so the same removals and
-    // count mean the same nodes as when they were read.
-    std::vector<CProvince*> provinces_;
-    uint32_t provinces_removals_ = 0;
-    int32_t provinces_count_ = 0;
+    // A node a route: a country's later routes leave the earlier ones where they are.
+    std::map<uint32_t, std::vector<CProvince*>> routes_;
 };

@@ -6,6 +6,7 @@
 
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "country/ModelLists.h"
 #include "country/CountryPictures.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
@@ -81,7 +82,7 @@ CLedgerCountryCell::~CLedgerCountryCell() { delete flag; }
 namespace {
 
 /** The player's country lists that model for the type and may field the type. */
-bool ModelKnown(const CLinkedList<uint16_t>* models, const uint8_t* allowed, int32_t type, int32_t model)
+bool ModelKnown(const CModelLists& models, const uint8_t* allowed, int32_t type, int32_t model)
 {
     if (type < 0 || type >= kUnitTypeSlots || model < 0)
         return false;

@@ -154,21 +154,17 @@ TEST_F(TradeRoutes, TheSeaRouteIsKeptWhileItsEndsStay)
     Unit<CNavalUnit>(e, 13, 1);
     a->UpdateTradeRouteFactors();
     ASSERT_TRUE(a->country_paths);
-    const CCountryPath& route = a->country_paths[d->GetIndex()];
-    ASSERT_EQ(route.GetCount(), 10);
-    EXPECT_EQ(route.head->value->identifier, 1u);
-    EXPECT_EQ(route.tail->value->identifier, 20u);
-    EXPECT_EQ(route.owner_id, a->GetIndex());
+    const std::vector<CProvince*>& route = a->country_paths->To(d->GetIndex());
+    ASSERT_EQ(route.size(), 10u);
+    EXPECT_EQ(route.front()->identifier, 1u);
+    EXPECT_EQ(route.back()->identifier, 20u);
     EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 0.9f);
 
     // A route kept from an earlier day is not searched again, even where the sea changed.
-    CCountryPath& kept = a->country_paths[d->GetIndex()];
-    kept.RemoveAll();
-    kept.AddTail(&P(1));
-    kept.AddTail(&P(13));
-    kept.AddTail(&P(20));
+    std::vector<CProvince*>& kept = a->country_paths->To(d->GetIndex());
+    kept = {&P(1), &P(13), &P(20)};
     a->UpdateTradeRouteFactors();
-    EXPECT_EQ(kept.GetCount(), 3);
+    EXPECT_EQ(kept.size(), 3u);
     EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 1.0f * (1.0f - 1.0f / 3.0f));
 }
 
@@ -182,8 +178,15 @@ TEST_F(TradeRoutes, RouteRecordsAreMadeOnlyOnceAPartnerIsReachedBySea)
     War(a, e);
     a->UpdateTradeRouteFactors();
     ASSERT_TRUE(a->country_paths);
-    EXPECT_EQ(a->country_paths[d->GetIndex()].GetCount(), 10);
-    EXPECT_TRUE(a->country_paths[b->GetIndex()].IsEmpty());
+    ASSERT_NE(a->country_paths->Find(d->GetIndex()), nullptr);
+    EXPECT_EQ(a->country_paths->Find(d->GetIndex())->size(), 10u);
+    EXPECT_EQ(a->country_paths->Find(b->GetIndex()), nullptr);
+    // Only the partners over the sea have a record.
+    for (uint32_t i = 0; i < uint32_t(kCountryTableSize); ++i) {
+        if (i != d->GetIndex()) {
+            EXPECT_EQ(a->country_paths->Find(i), nullptr) << i;
+        }
+    }
     EXPECT_FLOAT_EQ(a->country_factor[b->GetIndex()], 1.0f);
 }
 
@@ -191,62 +194,28 @@ TEST_F(TradeRoutes, AKeptSeaAnswerLaysTheSameRouteUntilThePortsChange)
 {
     War(a, e);
     a->UpdateTradeRouteFactors();
-    CCountryPath& route = a->country_paths[d->GetIndex()];
+    std::vector<CProvince*>& route = a->country_paths->To(d->GetIndex());
     std::vector<uint32_t> searched;
-    for (const CLinkedListNode<CProvince*>* n = route.head; n; n = n->next)
-        searched.push_back(n->value->identifier);
+    for (const CProvince* p : route)
+        searched.push_back(p->identifier);
     ASSERT_EQ(searched.size(), 10u);
 
     // Forgotten by the country, the route comes back from the kept answer as the search laid it.
-    route.RemoveAll();
+    route.clear();
     a->UpdateTradeRouteFactors();
     std::vector<uint32_t> kept;
-    for (const CLinkedListNode<CProvince*>* n = route.head; n; n = n->next)
-        kept.push_back(n->value->identifier);
+    for (const CProvince* p : route)
+        kept.push_back(p->identifier);
     EXPECT_EQ(kept, searched);
     EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 1.0f);
 
     // A sea zone closed, then a port set again: the search runs anew and finds no way through.
     P(15).ignored = 1;
     P(20).SetPort(18);
-    route.RemoveAll();
+    route.clear();
     a->UpdateTradeRouteFactors();
-    EXPECT_TRUE(route.IsEmpty());
+    EXPECT_TRUE(route.empty());
     EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 0.0f);
-}
-
-TEST_F(TradeRoutes, TheRoutesReadProvincesFollowEveryChangeOfItsList)
-{
-    CCountryPath route;
-    auto ids = [&route] {
-        std::vector<uint32_t> out;
-        for (const CProvince* p : route.Provinces())
-            out.push_back(p->identifier);
-        return out;
-    };
-    EXPECT_TRUE(ids().empty());
-    EXPECT_FALSE(route.Joins(&P(1), &P(1)));
-    route.AddTail(&P(1));
-    route.AddTail(&P(12));
-    EXPECT_EQ(ids(), (std::vector<uint32_t>{1, 12}));
-    EXPECT_TRUE(route.Joins(&P(1), &P(12)));
-    // Added at either end or inside, removed, or laid again to the same length with other provinces.
-    route.AddHead(&P(11));
-    route.InsertAfter(&P(13), route.tail);
-    EXPECT_EQ(ids(), (std::vector<uint32_t>{11, 1, 12, 13}));
-    EXPECT_TRUE(route.Joins(&P(11), &P(13)));
-    EXPECT_FALSE(route.Joins(&P(1), &P(13)));
-    route.RemoveNode(route.head->next);
-    EXPECT_EQ(ids(), (std::vector<uint32_t>{11, 12, 13}));
-    route.RemoveAll();
-    route.AddTail(&P(14));
-    route.AddTail(&P(15));
-    route.AddTail(&P(20));
-    EXPECT_EQ(ids(), (std::vector<uint32_t>{14, 15, 20}));
-    EXPECT_TRUE(route.Joins(&P(14), &P(20)));
-    route.RemoveAll();
-    EXPECT_TRUE(ids().empty());
-    EXPECT_FALSE(route.Joins(&P(14), &P(20)));
 }
 
 TEST_F(TradeRoutes, AKeptRouteLaidAgainCountsTheFleetsOnItsNewProvinces)
@@ -256,12 +225,11 @@ TEST_F(TradeRoutes, AKeptRouteLaidAgainCountsTheFleetsOnItsNewProvinces)
     a->UpdateTradeRouteFactors();
     EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 0.9f);
     // Laid again with the same ends and length, past a province without the fleet.
-    CCountryPath& kept = a->country_paths[d->GetIndex()];
-    std::vector<CProvince*> provinces(kept.Provinces());
-    ASSERT_EQ(provinces.size(), 10u);
-    kept.RemoveAll();
-    for (CProvince* p : provinces)
-        kept.AddTail(p == &P(13) ? &P(22) : p);
+    std::vector<CProvince*>& kept = a->country_paths->To(d->GetIndex());
+    ASSERT_EQ(kept.size(), 10u);
+    for (CProvince*& p : kept)
+        if (p == &P(13))
+            p = &P(22);
     a->UpdateTradeRouteFactors();
     EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 1.0f);
 }
