@@ -698,8 +698,9 @@ TEST_F(DealsTest, TheTradeOfferSaysWhatEachSideGivesAndAnAgreementItsEfficiency)
                            0.5 * 100.0);
         EXPECT_EQ(PaneText(*popup, 6), estimate);
         // At peace, both ways are open: the whole amount arrives.
-        if (agreement)
+        if (agreement) {
             EXPECT_EQ(PaneText(*popup, 6), "Estimated trade efficiency: 100");
+        }
         const std::vector<CHeard> sent = DiplomaticEventsOf([&] { popup->Accept(); });
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].U32(14), 18u) << "a deal's action, also for an agreement";
