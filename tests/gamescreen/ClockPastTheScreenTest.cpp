@@ -17,10 +17,25 @@
 #include "units/Division.h"
 #include "units/Unit.h"
 #include "support/GameStartFixture.h"
+#include "ui/WindowBase.h"
 
 namespace {
 
-class ClockPastTheScreenTest : public qvtest::GameStartFixture {};
+class ClockPastTheScreenTest : public qvtest::GameStartFixture {
+protected:
+    // The windows this game opens move the cascade on, which the later tests' frames would show.
+    void SetUp() override
+    {
+        cascade_ = CascadePosition;
+        GameStartFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        GameStartFixture::TearDown();
+        CascadePosition = cascade_;
+    }
+    CPoint cascade_{};
+};
 
 TEST_F(ClockPastTheScreenTest, EveryCountryHasItsHourWhenTheForcePoolPageAnswersIt)
 {
