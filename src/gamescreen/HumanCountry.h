@@ -418,6 +418,11 @@ public:
     CPauseDisplay* pause_display = nullptr;
 
 private:
+    /** The thirteen steps themselves; HandleEvent keeps the world's clock out of their answers. */
+    int32_t HandleScreenEvent(CKVEvent* event);
+    /** The country's own answer to the clock event in hand, or kNoClockAnswer before it ran. */
+    static constexpr int32_t kNoClockAnswer = -1;
+    int32_t clock_answer_ = kNoClockAnswer;
     /** 285 or 286 for one province, at once. */
     void SendClaim(uint16_t type, int32_t provinceId);
     void RefreshMapDisplay();

@@ -108,7 +108,35 @@ int32_t OfferPage(CSidebarWindow* page, CKVEvent* event)
 
 }  // namespace
 
+namespace {
+// The hours, days, months and years every country of every machine must see: the walk of the
+// countries ends at the first that answers.
+bool IsWorldClockEvent(uint16_t type)
+{
+    return type == _CKVEVT_TIMER_HOUR_ || type == _CKVEVT_TIMER_DAY_ || type == _CKVEVT_TIMER_MONTH_ ||
+           type == _CKVEVT_TIMER_YEAR_;
+}
+}  // namespace
+
 int32_t CHumanCountry::HandleEvent(CKVEvent* event)
+{
+    if (!event || !IsWorldClockEvent(event->GetType()))
+        return HandleScreenEvent(event);
+    // The screen (a page, a button, the pause banner) is this machine's alone: what it answers to
+    // the clock would end the countries' walk here only, and the countries after this one would
+    // miss the hour on this machine. The answer is the country's own, on every machine alike.
+    const int32_t outer = clock_answer_;
+    clock_answer_ = kNoClockAnswer;
+    HandleScreenEvent(event);
+    // The pause banner may have taken the event before the country saw it.
+    if (clock_answer_ == kNoClockAnswer)
+        clock_answer_ = CCountry::HandleEvent(event);
+    const int32_t answer = clock_answer_;
+    clock_answer_ = outer;
+    return answer;
+}
+
+int32_t CHumanCountry::HandleScreenEvent(CKVEvent* event)
 {
     if (!event)
         return 0;
@@ -212,6 +240,8 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
         }
     } else {
         result = CCountry::HandleEvent(event);
+        if (IsWorldClockEvent(type))
+            clock_answer_ = result;
         if (result == 3)
             return 3;
     }
