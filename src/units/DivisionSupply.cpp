@@ -51,14 +51,25 @@ bool HoldsHQDivision(const CUnit* unit)
     return false;
 }
 
+// The change counts of every unit list, every division list and the hq types, as an answer kept
+// from them was taken.
+struct HQStamp {
+    uint64_t units = 0;
+    uint64_t divisions = 0;
+    uint64_t hq = 0;
+    static HQStamp Now()
+    {
+        return {CLinkedList<CUnit*>::changes, CLinkedList<CDivision*>::changes, CDivisionBaseType::HQChanges()};
+    }
+    bool operator==(const HQStamp&) const = default;
+};
+
 // The units of a province holding an hq division, in list order. Every unit of a crowded province
 // asks for them each hour: they are taken again only once a unit list, a division list or an hq
 // type changed anywhere since.
 struct HQHolders {
     const CProvince* of = nullptr;
-    uint64_t unitChanges = 0;
-    uint64_t divisionChanges = 0;
-    uint64_t hqChanges = 0;
+    HQStamp stamp;
     std::vector<CUnit*> units;
 };
 
@@ -72,19 +83,15 @@ const std::vector<CUnit*>& HQHoldersIn(const CProvince* p)
     if (at >= HQHoldersOfProvince.size())
         HQHoldersOfProvince.resize(at + 1);
     HQHolders& h = HQHoldersOfProvince[at];
-    const uint64_t unitChanges = CLinkedList<CUnit*>::changes;
-    const uint64_t divisionChanges = CLinkedList<CDivision*>::changes;
-    const uint64_t hqChanges = CDivisionBaseType::HQChanges();
-    if (h.of == p && h.unitChanges == unitChanges && h.divisionChanges == divisionChanges && h.hqChanges == hqChanges)
+    const HQStamp now = HQStamp::Now();
+    if (h.of == p && h.stamp == now)
         return h.units;
     h.units.clear();
     for (CLinkedListNode<CUnit*>* n = p->units.head; n; n = n->next)
         if (n->value && HoldsHQDivision(n->value))
             h.units.push_back(n->value);
     h.of = p;
-    h.unitChanges = unitChanges;
-    h.divisionChanges = divisionChanges;
-    h.hqChanges = hqChanges;
+    h.stamp = now;
     return h.units;
 }
 
@@ -103,9 +110,7 @@ bool HoldsHQUnitOf(const CProvince* p, const CCountry* owner)
 // stand where none is near, and their question ends here rather than at each neighbour.
 struct HQNeighbourhood {
     const CProvince* of = nullptr;
-    uint64_t unitChanges = 0;
-    uint64_t divisionChanges = 0;
-    uint64_t hqChanges = 0;
+    HQStamp stamp;
     int32_t neighbours = -1;
     bool any = false;
 };
@@ -118,21 +123,16 @@ bool AnyHQHolderNear(const CProvince* p)
     if (at >= HQNeighbourhoodOfProvince.size())
         HQNeighbourhoodOfProvince.resize(at + 1);
     HQNeighbourhood& h = HQNeighbourhoodOfProvince[at];
-    const uint64_t unitChanges = CLinkedList<CUnit*>::changes;
-    const uint64_t divisionChanges = CLinkedList<CDivision*>::changes;
-    const uint64_t hqChanges = CDivisionBaseType::HQChanges();
+    const HQStamp now = HQStamp::Now();
     const int32_t neighbours = p->GetNeighbourCount();
-    if (h.of == p && h.unitChanges == unitChanges && h.divisionChanges == divisionChanges &&
-        h.hqChanges == hqChanges && h.neighbours == neighbours)
+    if (h.of == p && h.stamp == now && h.neighbours == neighbours)
         return h.any;
     bool any = !HQHoldersIn(p).empty();
     for (int32_t i = 0; i < neighbours && !any; ++i)
         if (const CProvince* n = NeighbourOf(p->GetNeighbourRecord(i)))
             any = !HQHoldersIn(n).empty();
     h.of = p;
-    h.unitChanges = unitChanges;
-    h.divisionChanges = divisionChanges;
-    h.hqChanges = hqChanges;
+    h.stamp = now;
     h.neighbours = neighbours;
     h.any = any;
     return any;
