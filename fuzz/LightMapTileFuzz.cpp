@@ -11,6 +11,7 @@
 #include "map/MapTileDecoder.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
+#include "platform/Files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,14 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)ready;
+    // The level as a table read from a copy: the tile offsets (little-endian), then the data block.
     CLightMapLevel& level = MapTileDecoder.levels[3];
-    level.offsets.assign(static_cast<size_t>(TileColumns(3) * TileRows(3)), 0);
-    if (size >= 4) {
-        uint32_t first = 0;
-        std::memcpy(&first, data, 4);
-        level.offsets[1] = first;
-    }
-    level.data.assign(data, data + size);
+    const size_t tiles = static_cast<size_t>(TileColumns(3) * TileRows(3));
+    level.copy.assign(tiles * 4, 0);
+    if (size >= 4)
+        std::memcpy(level.copy.data() + 4, data, 4);  // tile 1's offset, as the bytes give it
+    level.copy.insert(level.copy.end(), data, data + size);
+    level.mapped.reset();
+    level.table = level.copy.data();
+    level.tiles = tiles;
+    level.data = level.copy.data() + tiles * 4;
+    level.dataSize = size;
     level.loaded = true;
     MapTileDecoder.cache_invalid = 1;
     for (int32_t tile = 0; tile < 2; ++tile)
