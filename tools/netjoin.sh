@@ -55,7 +55,7 @@ done
 [ -n "$port" ] || fail "the host printed no port"
 if [ -n "$first_country" ]; then
   timeout 60 "$binary" --data "$work/first" --scenario 'scenarios\sample.kvg' --days 1 --seed 3 \
-    --join "127.0.0.1:$port" --country "$first_country" --timeout 5 >"$work/first.log" 2>&1 &
+    --join "127.0.0.1:$port" --country "$first_country" --timeout 15 >"$work/first.log" 2>&1 &
   first_pid=$!
   for _ in $(seq 1 200); do
     grep -q "^net: joined as player" "$work/first.log" && break
@@ -66,8 +66,9 @@ if [ -n "$first_country" ]; then
   sleep 1
 fi
 client_rc=0
+# A joiner on a loaded machine may look for the session for a while (the host waits for it all the same).
 timeout 60 "$binary" --data "$work/client" --scenario 'scenarios\sample.kvg' --days 1 --seed 2 \
-  --join "127.0.0.1:$port" --country "$client_country" --timeout 5 >"$work/client.log" 2>&1 || client_rc=$?
+  --join "127.0.0.1:$port" --country "$client_country" --timeout 15 >"$work/client.log" 2>&1 || client_rc=$?
 host_rc=0
 wait "$host_pid" || host_rc=$?
 host_pid=""
