@@ -37,14 +37,6 @@ int32_t CKVEvent::DispatchToRegistered(CRegisteredReceiver* receiver) { return r
 
 namespace {
 
-// The hours, days, months and years: every country sees them on every machine.
-bool IsWorldClock(const CKVEvent& event)
-{
-    const uint16_t type = event.GetType();
-    return type == _CKVEVT_TIMER_HOUR_ || type == _CKVEVT_TIMER_DAY_ || type == _CKVEVT_TIMER_MONTH_ ||
-           type == _CKVEVT_TIMER_YEAR_;
-}
-
 // The world's tick for each country, from the tail to the head as the countries' broadcast goes;
 // one that leaves meanwhile is passed over.
 void RouteWorldTickToCountries(CKVEvent* event)
@@ -104,7 +96,7 @@ int32_t Broadcast(CKVEvent* event, bool& ended)
         GlobalData.HandleEvent(event);
         result = BroadcastScreens.windowManager ? BroadcastScreens.windowManager(event) : 0;
         // A window is this machine's alone: its answer to the clock leaves the countries their hour.
-        if (result == 0 || IsWorldClock(*event)) {
+        if (result == 0 || IsWorldClockEvent(event->GetType())) {
             const int32_t countries = CountryList.BroadcastEvent(event);
             result = result != 0 ? result : countries;
         }

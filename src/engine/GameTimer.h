@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/GameDate.h"
+#include "engine/EventTypes.h"
 
 class CKVEvent;
 namespace plat {
@@ -88,6 +89,13 @@ void GameClockStep(CGameTimer* timer);
 extern const CKVEvent* WorldTickEvent;
 /** The event is the world's tick of the hour, not a frame's. */
 inline bool IsWorldTick(const CKVEvent* event) { return event && event == WorldTickEvent; }
+/** The hours, days, months and years: every country of every machine must see them, whatever a
+ *  machine's own screen answers to them. */
+inline bool IsWorldClockEvent(uint16_t type)
+{
+    return type == _CKVEVT_TIMER_HOUR_ || type == _CKVEVT_TIMER_DAY_ || type == _CKVEVT_TIMER_MONTH_ ||
+           type == _CKVEVT_TIMER_YEAR_;
+}
 /** Marks an event as the world's tick while the mark lives. */
 class CWorldTickMark {
 public:

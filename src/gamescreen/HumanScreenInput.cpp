@@ -108,16 +108,6 @@ int32_t OfferPage(CSidebarWindow* page, CKVEvent* event)
 
 }  // namespace
 
-namespace {
-// The hours, days, months and years every country of every machine must see: the walk of the
-// countries ends at the first that answers.
-bool IsWorldClockEvent(uint16_t type)
-{
-    return type == _CKVEVT_TIMER_HOUR_ || type == _CKVEVT_TIMER_DAY_ || type == _CKVEVT_TIMER_MONTH_ ||
-           type == _CKVEVT_TIMER_YEAR_;
-}
-}  // namespace
-
 int32_t CHumanCountry::HandleEvent(CKVEvent* event)
 {
     if (!event || !IsWorldClockEvent(event->GetType()))
