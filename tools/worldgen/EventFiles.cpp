@@ -315,7 +315,7 @@ const char* const kTriggerTexts[][3] = {
     {"ALLIANCE_LEADER", "%s leads %s", "%s does not lead %s"},
     {"EMBARGO", "%s has an embargo on %s", "%s has no embargo on %s"},
     {"MILITARY_CONTROL", "%s commands the forces of %s", "%s does not command the forces of %s"},
-    {"RESEARCH_MOD", "Research speed of at least %.0f%%", "Research speed below %.0f%%"},
+    {"RESEARCH_MOD", "Research speed of at least %.0f\\%%", "Research speed below %.0f\\%%"},
     {"TECH_TEAM", "Research team %d is available", "Research team %d is not available"},
     {"CAPITAL", "%s is the capital of %s", "%s is not the capital of %s"},
     {"CORE", "%s is a national province of %s", "%s is not a national province of %s"},

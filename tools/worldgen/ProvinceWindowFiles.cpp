@@ -175,7 +175,7 @@ std::vector<std::pair<const char*, const char*>> ProvinceWindowTextRows()
         {"HPROV_DRO_RARE_MATERIALS", "Rare materials produced here each day."},
         {"HPROV_DRO_ENERGY", "Energy produced here each day."},
         {"HPROV_DRO_MANPOWER", "Manpower the province gives."},
-        {"HPROV_RESERACH_LIST", "%s %.0f%%"},
+        {"HPROV_RESERACH_LIST", "%s %.0f\\%%"},
         {"ADJ_NORMAL", "Border to %s"},
         {"ADJ_RIVER", "River between %s and %s"},
         {"ADJ_SEA", "From %s across the sea to %s by %s"},

@@ -387,7 +387,7 @@ void CIntelligenceWindow::PlaceSettings(CCountry& player, CCountry& shown, bool 
     } else {
         priorityRow(false);
         if (font) {
-            font->DrawTextAlt("%%", 706, 212, CScreen::backBuffer, PanelOrange());
+            font->DrawTextAlt("\\%%", 706, 212, CScreen::backBuffer, PanelOrange());
             font->DrawTextRightAlt("$", 736, 212, CScreen::backBuffer, PanelOrange());
             for (uint32_t k = 0; k < 9; ++k) {
                 FormatText(text, sizeof text, "%d", PlayerSpyChance(k, selected_country));

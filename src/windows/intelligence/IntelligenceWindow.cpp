@@ -493,7 +493,7 @@ int32_t CIntelligenceWindow::Draw(int32_t argument)
     if (player && shown && !own && player->GetDiplomacy()) {
         CBitmapFont* font = CFontRegistry::GetFont(kIntelFont);
         if (font) {
-            font->DrawTextAlt("%%", 882, 103, CScreen::backBuffer, IntelOrange());
+            font->DrawTextAlt("\\%%", 882, 103, CScreen::backBuffer, IntelOrange());
             font->DrawTextRightAlt("$", 914, 103, CScreen::backBuffer, IntelOrange());
             char value[32];
             for (uint32_t k = 0; k <= 8; ++k) {

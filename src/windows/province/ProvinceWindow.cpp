@@ -560,7 +560,7 @@ int32_t CProvinceWindow::Draw(int32_t argument)
                                     ProvSizeOf(*p, type) > ProvCurrentOf(*p, type) ? ProvRed() : ProvWhite());
     }
     ProvDrawVisualAt(building_icons[kBuildingInfrastructure], 52, 226);
-    std::snprintf(text, sizeof text, "%.1f%%", double(p->GetInfrastructure() * 100.0f));
+    std::snprintf(text, sizeof text, "%.1f\\%%", double(p->GetInfrastructure() * 100.0f));
     if (bold)
         bold->DrawTextCentered(text, 98, 231, back,
                                ProvSizeOf(*p, kBuildingInfrastructure) > ProvCurrentOf(*p, kBuildingInfrastructure) ? ProvRed()
@@ -568,7 +568,7 @@ int32_t CProvinceWindow::Draw(int32_t argument)
     ProvDrawVisualAt(partisan_icon, 116, 226);
     // The risk shown is the partisan level: the unrest that the garrisons leave, recomputed here.
     const int32_t risk = p->UpdateUnrest();
-    std::snprintf(text, sizeof text, "%.1f%%", double(risk));
+    std::snprintf(text, sizeof text, "%.1f\\%%", double(risk));
     if (bold)
         bold->DrawTextCentered(text, 164, 231, back, risk > 0 ? ProvRed() : ProvWhite());
     const struct {
@@ -667,7 +667,7 @@ void CProvinceWindow::DrawForeignPanel(CCountry& controller)
         if (!project || !project->team)
             continue;
         plain->DrawText(project->application ? project->application->GetName() : "", 16, y, back, ProvOrange(), &clip);
-        std::snprintf(text, sizeof text, "%.2f%%", double(project->GetCompletion()) * 100.0);
+        std::snprintf(text, sizeof text, "%.2f\\%%", double(project->GetCompletion()) * 100.0);
         plain->DrawTextRight(text, 240, y, back, ProvWhite());
         y += 16;
     }

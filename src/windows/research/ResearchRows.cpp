@@ -206,7 +206,7 @@ int32_t CResearchSlotRow::Draw(int32_t argument)
         if (font) {
             const char* name = project->application ? project->application->GetName() : "";
             font->DrawText(name, x + 100, y + 64, back, White(), &clip);
-            FormatText(line, sizeof line, "%.2f%%", double(project->GetCompletion()) * 100.0);
+            FormatText(line, sizeof line, "%.2f\\%%", double(project->GetCompletion()) * 100.0);
             font->DrawText(line, x + 100, y + 78, back, Gold());
         }
     } else {

@@ -32,7 +32,7 @@ struct TypeList {
 std::string OverviewPercent(double value, bool multiply, int32_t decimals)
 {
     char text[64];
-    std::snprintf(text, sizeof text, decimals == 1 ? "%.1f%%" : "%.0f%%", multiply ? value * 100.0 : value);
+    std::snprintf(text, sizeof text, decimals == 1 ? "%.1f\\%%" : "%.0f\\%%", multiply ? value * 100.0 : value);
     return text;
 }
 

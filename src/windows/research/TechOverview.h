@@ -42,7 +42,7 @@ public:
     int32_t Draw(int32_t argument) override;
 };
 
-/** "%.0f%%" of the value times 100 (or not multiplied), as the overview shows it. */
+/** "%.0f\\%%" of the value times 100 (or not multiplied), as the overview shows it. */
 std::string OverviewPercent(double value, bool multiply, int32_t decimals);
 /** The positioning line's value: minimum and maximum times 100. */
 std::string OverviewPositioning(double minimum, double maximum);

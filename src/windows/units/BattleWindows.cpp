@@ -662,9 +662,9 @@ int32_t CBattleDetailsWindow::Draw(int32_t argument)
     if (battle->kind == kCombatNaval && font) {
         std::snprintf(text, sizeof text, "%.1fkm", double(BattleNavalDistance(*battle)) * 100.0);
         font->DrawTextCentered(text, 128, 192, back, RgbToPixel16(128, 128, 128));
-        std::snprintf(text, sizeof text, "%.0f%%", double(BattleNavalPosition(battle->attacker)) * 100.0);
+        std::snprintf(text, sizeof text, "%.0f\\%%", double(BattleNavalPosition(battle->attacker)) * 100.0);
         font->DrawText(text, 68, 192, back, BattleWhite());
-        std::snprintf(text, sizeof text, "%.0f%%", double(BattleNavalPosition(battle->defender)) * 100.0);
+        std::snprintf(text, sizeof text, "%.0f\\%%", double(BattleNavalPosition(battle->defender)) * 100.0);
         font->DrawTextRight(text, 190, 192, back, BattleWhite());
     } else if (battle->kind == kCombatLand && hasEvent) {
         event_background->DrawAt(64, 256);

@@ -543,8 +543,8 @@ TEST_F(TechnologyWindowTest, AKnownDoctrineIsGivenUpByOneEventAfterTheQuestion)
 TEST_F(TechnologyWindowTest, TheOverviewListsEveryMissionAndFormatsItsValues)
 {
     EXPECT_EQ(OverviewPositioning(0.5, 1.2), "50 <> 120");
-    EXPECT_EQ(OverviewPercent(0.125, true, 1), "12.5%");
-    EXPECT_EQ(OverviewPercent(37.6, false, 0), "38%");
+    EXPECT_EQ(OverviewPercent(0.125, true, 1), "12.5\\%");
+    EXPECT_EQ(OverviewPercent(37.6, false, 0), "38\\%");
 
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
