@@ -3,6 +3,7 @@
 // it (a missing one would print as it stands, an extra one would never show).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -171,6 +172,15 @@ protected:
         char out[2048];
         EXPECT_EQ(FormatTextArgs(out, sizeof out, text, given.data(), static_cast<int>(given.size())), 0)
             << key << ": " << text;
+        // The font reads a bare '%' as the start of a colour code: a percent sign meant to show is
+        // escaped by a backslash, or followed by a space.
+        for (const char* p = out; (p = std::strchr(p, '%')) != nullptr; ++p) {
+            const bool escaped = p > out && p[-1] == '\\';
+            const bool colour = std::isdigit(static_cast<unsigned char>(p[1])) &&
+                                std::isdigit(static_cast<unsigned char>(p[2])) &&
+                                std::isdigit(static_cast<unsigned char>(p[3]));
+            EXPECT_TRUE(escaped || colour || p[1] == ' ') << key << " hides its percent sign: " << out;
+        }
         const CPlaceholderCounts c = CountPlaceholders(text);
         EXPECT_EQ(c.total - PercentSigns(text), static_cast<int32_t>(std::strlen(args))) << key << ": " << text;
     }
