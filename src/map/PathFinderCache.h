@@ -80,17 +80,17 @@ public:
         return (e.value & question) != 0;
     }
 
-    /** The owner sees the province (map/CountrySight.h): the owner's sight is worked out once a search. */
+    /** The owner sees the province (map/CountrySight.h): each province asked is worked out once a search. */
     bool InSight(const CCountry* owner, const CProvince* p)
     {
-        const uint32_t id = p->identifier;
+        const auto id = static_cast<int32_t>(p->identifier);
         if (!active_ || owner != owner_)
-            return IsProvinceInSightOf(*owner, static_cast<int32_t>(id));
+            return IsProvinceInSightOf(*owner, id);
         if (sightStamp_ != serial_) {
             sightStamp_ = serial_;
-            ComputeCountrySight(*owner, sight_);
+            sight_.Begin(*owner);
         }
-        return id < sight_.size() && sight_[id] != 0;
+        return sight_.Sees(id);
     }
 
 private:
@@ -139,7 +139,7 @@ private:
     Entry entries_[kCountryTableSize];
     std::vector<ProvinceEntry> provinces_;
     uint32_t serial_ = 0;
-    std::vector<uint8_t> sight_;
+    CCountrySightProbe sight_;
     uint32_t sightStamp_ = 0;
     bool active_ = false;
     bool moverIsLand_ = false;
