@@ -114,15 +114,12 @@ void CCountry::AutoCancelTradeAgreements()
     const uint32_t self = GetIndex();
     if (!diplomacy)
         return;
-    for (CLinkedListNode<CTreaty*>* n = GlobalData.treaties.head; n; n = n->next) {
-        CTreaty* t = n->value;
-        if (n->removed || !t || t->GetType() != kTreatyTrade)
-            continue;
+    // Only the country's own agreements, in list order: a cancellation is queued, so the list stands
+    // through the walk.
+    for (CTreaty* t : GlobalData.TradeTreatiesOf(self)) {
         const bool first = t->GetFirstCountry() == self;
-        if (!first && t->GetSecondCountry() != self)
-            continue;
         const uint32_t partnerId = first ? t->GetSecondCountry() : t->GetFirstCountry();
-        CCountry* partner = partnerId < uint32_t(kCountryTableSize) ? GetCountry(partnerId) : nullptr;
+        CCountry* partner = GetCountry(partnerId);
         if (!partner || partner == this)
             continue;
         const CRelation* relation = diplomacy->GetRelation(partnerId);
