@@ -316,6 +316,8 @@ bool AlPoolCommands(uint32_t kinds, const CUnit* u)
 struct CLeaderRankCounts {
     int32_t held[3][4] = {};
     int32_t divisions[3] = {0, 0, 0};
+    /** Whether the leaders list was counted already (the assignment's pool walk does it). */
+    bool leadersCounted = false;
 
     void Leader(const CLeader* l)
     {
@@ -381,10 +383,19 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
     // of its own whose kind a free leader of the pool commands (the pool only shrinks in the pass),
     // one another country controls, and a headquarters of a computer country. A stable sort of
     // these keeps them in the order the sort of every candidate gave them.
+    // The assignment only queues its events, so the leaders stand as they are for the promotions:
+    // their count is taken on the same walk.
     std::vector<CLeader*> pool;
-    for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next)
-        if (!node->removed && AlFree(node->value))
+    for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next) {
+        if (node->removed)
+            continue;
+        if (counts)
+            counts->Leader(node->value);
+        if (AlFree(node->value))
             pool.push_back(node->value);
+    }
+    if (counts)
+        counts->leadersCounted = true;
     const uint32_t poolKinds = AlPoolKinds(pool);
 
     std::vector<CUnit*> candidates;
@@ -588,9 +599,10 @@ void AlPromoteShortRanks(CCountry& country, CLeaderRankCounts& counts)
     };
     // One count of the three categories: a promotion changes the rank of one leader of its own
     // category, so the counts of the categories after it stand as they were before it.
-    for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next)
-        if (!node->removed)
-            counts.Leader(node->value);
+    if (!counts.leadersCounted)
+        for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next)
+            if (!node->removed)
+                counts.Leader(node->value);
     const auto& held = counts.held;
     const auto& divisions = counts.divisions;
     // The counts stay as they were: one promotion per short rank and call.

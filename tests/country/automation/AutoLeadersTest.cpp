@@ -784,6 +784,8 @@ TEST_F(AutoLeadersTest, TheComputersOnePassGivesWhatTheTwoTasksGive)
         Leader(a, "Able", 0, 3, 4);
         Leader(a, "Sailor", 1, 1, 2);
         Leader(a, "Flyer", 2, 1, 3);
+        // Neither free nor counted, though the best of its rank: the pool's walk counts the leaders.
+        Leader(a, "Resting", 2, 2, 9)->dormant = 1;
     };
     build();
     a->AutoAssignLeaders();
