@@ -408,7 +408,9 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
         },
         [](const CUnit* v) {
             // A commander within its limit ends the look; a unit without one is weighed further.
+            // The count of the ranks reads the commander's unit (its activity) and its rank.
             if (const CLeader* l = v->leader) {
+                __builtin_prefetch(&l->unit);
                 __builtin_prefetch(&l->rank);
             } else {
                 __builtin_prefetch(v);  // the table of its virtual functions
@@ -639,15 +641,12 @@ void CCountry::PromoteBestLeader(int32_t rank, int32_t category)
 void CCountry::RollLeaderDeaths()
 {
     const float chance = GameConstants.combat.value[88];
+    // Few units fight: the combat marks are read first, the commander only for those.
     unit_nodes.Walk(
-        units,
-        [](const CUnit* v) {
-            __builtin_prefetch(&v->leader);
-            __builtin_prefetch(&v->currentCombat);  // on the line of the combats' count
-        },
+        units, [](const CUnit* v) { __builtin_prefetch(&v->currentCombat); },  // on the line of the combats' count
         [&](CLinkedListNode<CUnit*>* node) {
             CUnit* u = node->removed ? nullptr : node->value;
-            if (!u || !u->leader || (u->combats.IsEmpty() && !u->currentCombat))
+            if (!u || (u->combats.IsEmpty() && !u->currentCombat) || !u->leader)
                 return false;
             const float roll = float(plat::Random()) * (1.0f / 32767.0f);
             if (roll < chance) {
