@@ -1062,6 +1062,8 @@ public:
     int32_t fallback_capital = 0;
     /** Its own leaders; not deleted with the country: they go to the game data's leader pool. */
     CLinkedList<CLeader*> leaders;
+    /** The leaders' nodes in a flat array for the hourly assignment's walk. */
+    CListNodeCache<CLeader*> leader_nodes;
     /** Owned. */
     LeaderTable* leader_table = nullptr;
     CBaseVictoryPoints base_vp;

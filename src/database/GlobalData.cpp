@@ -183,7 +183,9 @@ const std::vector<CTreaty*>& CGlobalData::TradeTreatiesOf(uint32_t country) cons
     if (country >= uint32_t(kCountryTableSize))
         return none;
     if (tradeTreatiesStamp_ != CLinkedList<CTreaty*>::changes || tradeTreaties_.empty()) {
-        tradeTreaties_.assign(size_t(kCountryTableSize), {});
+        tradeTreaties_.resize(size_t(kCountryTableSize));
+        for (std::vector<CTreaty*>& own : tradeTreaties_)
+            own.clear();  // the room is kept for the next time
         for (auto* n = treaties.head; n; n = n->next) {
             CTreaty* t = n->removed ? nullptr : n->value;
             if (!t || t->GetType() != kTreatyTrade)

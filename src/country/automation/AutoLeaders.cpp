@@ -386,14 +386,22 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
     // The assignment only queues its events, so the leaders stand as they are for the promotions:
     // their count is taken on the same walk.
     std::vector<CLeader*> pool;
-    for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next) {
-        if (node->removed)
-            continue;
-        if (counts)
-            counts->Leader(node->value);
-        if (AlFree(node->value))
-            pool.push_back(node->value);
-    }
+    country.leader_nodes.Walk<kLightWalkAhead>(
+        country.leaders,
+        [](const CLeader* l) {
+            __builtin_prefetch(&l->unit);  // with its country and dormant marks
+            __builtin_prefetch(&l->startyear);
+            __builtin_prefetch(&l->rank);  // with its category
+        },
+        [&](CLinkedListNode<CLeader*>* node) {
+            if (node->removed)
+                return false;
+            if (counts)
+                counts->Leader(node->value);
+            if (AlFree(node->value))
+                pool.push_back(node->value);
+            return false;
+        });
     if (counts)
         counts->leadersCounted = true;
     const uint32_t poolKinds = AlPoolKinds(pool);

@@ -813,4 +813,17 @@ TEST_F(AutoLeadersTest, TheComputersOnePassGivesWhatTheTwoTasksGive)
     AutoAssignAndPromoteLeaders(*a);
     EXPECT_EQ(RoutedLeaderEvents, (std::vector<std::string>{"1:promote Waiting"}));
     a->ai_prefs.leader_ratio = CAILeaderRatioPrefs();
+
+    // The leaders as they stand at each pass: one who left since the last is not offered, one who
+    // joined is.
+    ClearWorld();
+    Unit(a, "Bare", 'L', {0});
+    CLeader* leaving = Leader(a, "Leaving", 0, 3, 4);
+    AutoAssignAndPromoteLeaders(*a);
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"1:Bare<-Leaving"}));
+    Scheduler.DeleteAll();
+    a->leaders.Remove(leaving);
+    Leader(a, "Joining", 0, 3, 2);
+    AutoAssignAndPromoteLeaders(*a);
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"1:Bare<-Joining"}));
 }
