@@ -16,6 +16,7 @@
 #include "core/NamedObject.h"
 #include "core/OwningList.h"
 #include "country/CountryTable.h"
+#include "country/CountryTags.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/ListNodeCache.h"
 #include "country/ModelLists.h"
@@ -1061,6 +1062,8 @@ public:
     int32_t fallback_capital = 0;
     /** Its own leaders; not deleted with the country: they go to the game data's leader pool. */
     CLinkedList<CLeader*> leaders;
+    /** The leaders' nodes in a flat array for the hourly assignment's walk. */
+    CListNodeCache<CLeader*> leader_nodes;
     /** Owned. */
     LeaderTable* leader_table = nullptr;
     CBaseVictoryPoints base_vp;
@@ -1523,4 +1526,25 @@ bool ReadCountryTable(CCountry* country, CStatementReader& reader, int32_t key);
 inline bool CKeptSupplyRoute::Holds(const CCountry* x, const CProvince* p) const
 {
     return by && by == x && at == p && draws == CCountry::supplyThresholdDraws;
+}
+
+// Asked everywhere the computer weighs another country: inline, one record read.
+inline bool CCountry::IsAtWarWith(uint32_t countryIndex) const
+{
+    if (!GetCountry(countryIndex) || countryIndex == GetIndex())
+        return false;
+    if (countryIndex == kRebelCountryId || GetIndex() == kRebelCountryId)
+        return true;
+    if (!diplomacy)
+        return false;
+    // The pact only matters where the mark is set; both are in the one record.
+    const CRelation& relation = diplomacy->relations[countryIndex];
+    return relation.at_war && !relation.non_aggression;
+}
+
+inline bool CCountry::IsAlliedWith(uint32_t countryIndex) const
+{
+    if (!GetCountry(countryIndex) || !diplomacy)
+        return false;
+    return diplomacy->relations[countryIndex].allied != 0;
 }

@@ -21,5 +21,9 @@ constexpr int32_t kControllerComputer = 0;
 constexpr int32_t kControllerLocalHuman = 1;
 constexpr int32_t kControllerRemoteHuman = 2;
 
-/** The country of that id, or null (also for an id outside the table). */
-CCountry* GetCountry(uint32_t countryId);
+/** The country of that id, or null (also for an id outside the table). Inline: nearly every
+ *  question one country asks about another starts here. */
+inline CCountry* GetCountry(uint32_t countryId)
+{
+    return countryId < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[countryId] : nullptr;
+}

@@ -177,6 +177,31 @@ bool CGlobalData::HasPeaceTreatyBetween(uint32_t a, uint32_t b) const
     return std::binary_search(peacePairs_.begin(), peacePairs_.end(), pair(a, b));
 }
 
+const std::vector<CTreaty*>& CGlobalData::TradeTreatiesOf(uint32_t country) const
+{
+    static const std::vector<CTreaty*> none;
+    if (country >= uint32_t(kCountryTableSize))
+        return none;
+    if (tradeTreatiesStamp_ != CLinkedList<CTreaty*>::changes || tradeTreaties_.empty()) {
+        tradeTreaties_.resize(size_t(kCountryTableSize));
+        for (std::vector<CTreaty*>& own : tradeTreaties_)
+            own.clear();  // the room is kept for the next time
+        for (auto* n = treaties.head; n; n = n->next) {
+            CTreaty* t = n->removed ? nullptr : n->value;
+            if (!t || t->GetType() != kTreatyTrade)
+                continue;
+            // A treaty's type and countries are set before it is listed.
+            const uint32_t a = t->GetFirstCountry(), b = t->GetSecondCountry();
+            if (a == b || a >= uint32_t(kCountryTableSize) || b >= uint32_t(kCountryTableSize))
+                continue;
+            tradeTreaties_[a].push_back(t);
+            tradeTreaties_[b].push_back(t);
+        }
+        tradeTreatiesStamp_ = CLinkedList<CTreaty*>::changes;
+    }
+    return tradeTreaties_[country];
+}
+
 void CGlobalData::OnHour(CKVEvent* event)
 {
     const CGameDate now = CurrentDate();

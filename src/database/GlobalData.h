@@ -168,6 +168,9 @@ public:
     COwningList<CTreaty> treaties;
     /** Whether a peace treaty in the list binds the two countries (either way round). */
     bool HasPeaceTreatyBetween(uint32_t a, uint32_t b) const;
+    /** The trade agreements between the country and another country of the table, in list order.
+     *  The reference holds until a list of treaties changes. */
+    const std::vector<CTreaty*>& TradeTreatiesOf(uint32_t country) const;
     /** Pending peace offers. */
     COwningList<CPeace> peaceOffers;
     /** Trade agreements may be offered: off at a game's start, on once trading opens. */
@@ -294,6 +297,9 @@ private:
     // type and countries are set before it is listed).
     mutable std::vector<uint64_t> peacePairs_;
     mutable uint64_t peacePairsStamp_ = ~uint64_t{0};
+    // Each country's trade agreements, in list order, made again once any list of treaties changed.
+    mutable std::vector<std::vector<CTreaty*>> tradeTreaties_;
+    mutable uint64_t tradeTreatiesStamp_ = ~uint64_t{0};
     // The treaties as listed when the hour last offered itself to them, kept while no treaty list changed.
     std::vector<CTreaty*> treatyWalk_;
     uint64_t treatyWalkStamp_ = ~uint64_t{0};

@@ -316,6 +316,8 @@ bool AlPoolCommands(uint32_t kinds, const CUnit* u)
 struct CLeaderRankCounts {
     int32_t held[3][4] = {};
     int32_t divisions[3] = {0, 0, 0};
+    /** Whether the leaders list was counted already (the assignment's pool walk does it). */
+    bool leadersCounted = false;
 
     void Leader(const CLeader* l)
     {
@@ -381,10 +383,27 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
     // of its own whose kind a free leader of the pool commands (the pool only shrinks in the pass),
     // one another country controls, and a headquarters of a computer country. A stable sort of
     // these keeps them in the order the sort of every candidate gave them.
+    // The assignment only queues its events, so the leaders stand as they are for the promotions:
+    // their count is taken on the same walk.
     std::vector<CLeader*> pool;
-    for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next)
-        if (!node->removed && AlFree(node->value))
-            pool.push_back(node->value);
+    country.leader_nodes.Walk<kLightWalkAhead>(
+        country.leaders,
+        [](const CLeader* l) {
+            __builtin_prefetch(&l->unit);  // with its country and dormant marks
+            __builtin_prefetch(&l->startyear);
+            __builtin_prefetch(&l->rank);  // with its category
+        },
+        [&](CLinkedListNode<CLeader*>* node) {
+            if (node->removed)
+                return false;
+            if (counts)
+                counts->Leader(node->value);
+            if (AlFree(node->value))
+                pool.push_back(node->value);
+            return false;
+        });
+    if (counts)
+        counts->leadersCounted = true;
     const uint32_t poolKinds = AlPoolKinds(pool);
 
     std::vector<CUnit*> candidates;
@@ -397,7 +416,9 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
         },
         [](const CUnit* v) {
             // A commander within its limit ends the look; a unit without one is weighed further.
+            // The count of the ranks reads the commander's unit (its activity) and its rank.
             if (const CLeader* l = v->leader) {
+                __builtin_prefetch(&l->unit);
                 __builtin_prefetch(&l->rank);
             } else {
                 __builtin_prefetch(v);  // the table of its virtual functions
@@ -588,9 +609,10 @@ void AlPromoteShortRanks(CCountry& country, CLeaderRankCounts& counts)
     };
     // One count of the three categories: a promotion changes the rank of one leader of its own
     // category, so the counts of the categories after it stand as they were before it.
-    for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next)
-        if (!node->removed)
-            counts.Leader(node->value);
+    if (!counts.leadersCounted)
+        for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next)
+            if (!node->removed)
+                counts.Leader(node->value);
     const auto& held = counts.held;
     const auto& divisions = counts.divisions;
     // The counts stay as they were: one promotion per short rank and call.
@@ -627,15 +649,12 @@ void CCountry::PromoteBestLeader(int32_t rank, int32_t category)
 void CCountry::RollLeaderDeaths()
 {
     const float chance = GameConstants.combat.value[88];
+    // Few units fight: the combat marks are read first, the commander only for those.
     unit_nodes.Walk(
-        units,
-        [](const CUnit* v) {
-            __builtin_prefetch(&v->leader);
-            __builtin_prefetch(&v->currentCombat);  // on the line of the combats' count
-        },
+        units, [](const CUnit* v) { __builtin_prefetch(&v->currentCombat); },  // on the line of the combats' count
         [&](CLinkedListNode<CUnit*>* node) {
             CUnit* u = node->removed ? nullptr : node->value;
-            if (!u || !u->leader || (u->combats.IsEmpty() && !u->currentCombat))
+            if (!u || (u->combats.IsEmpty() && !u->currentCombat) || !u->leader)
                 return false;
             const float roll = float(plat::Random()) * (1.0f / 32767.0f);
             if (roll < chance) {

@@ -34,7 +34,6 @@ constexpr int kAutoTradeTechsForReceiver = 2;
 constexpr int kAutoTradeBlueprintCount = 5;
 /** Where each good sits among the offer block's amounts (+200 supplies, +204 oil, ...). */
 
-bool AutoTradeAfterToday(const CGameDate& date) { return date.TotalHours() > Today().TotalHours(); }
 
 bool AutoTradeIsPuppetOf(const CCountry* c, uint32_t master) { return master != 0 && MasterIdOf(c) == master; }
 
@@ -114,21 +113,19 @@ void CCountry::AutoCancelTradeAgreements()
     const uint32_t self = GetIndex();
     if (!diplomacy)
         return;
-    for (CLinkedListNode<CTreaty*>* n = GlobalData.treaties.head; n; n = n->next) {
-        CTreaty* t = n->value;
-        if (n->removed || !t || t->GetType() != kTreatyTrade)
-            continue;
+    const int32_t now = Today().TotalHours();
+    // Only the country's own agreements, in list order: a cancellation is queued, so the list stands
+    // through the walk.
+    for (CTreaty* t : GlobalData.TradeTreatiesOf(self)) {
         const bool first = t->GetFirstCountry() == self;
-        if (!first && t->GetSecondCountry() != self)
-            continue;
         const uint32_t partnerId = first ? t->GetSecondCountry() : t->GetFirstCountry();
-        CCountry* partner = partnerId < uint32_t(kCountryTableSize) ? GetCountry(partnerId) : nullptr;
+        CCountry* partner = GetCountry(partnerId);
         if (!partner || partner == this)
             continue;
         const CRelation* relation = diplomacy->GetRelation(partnerId);
         if (!(relation && relation->at_war) && !t->cancellable)
             continue;
-        if (AutoTradeAfterToday(trade_dates[partnerId]))
+        if (trade_dates[partnerId].TotalHours() > now)
             continue;
 
         bool cancel = HasTradeEmbargoAgainst(partnerId) || t->efficiency < GameConstants.trade.value[23];
@@ -200,6 +197,9 @@ void CCountry::AutoOfferTradeAgreement()
     const float minimumFactor = GameConstants.trade.value[22];
     CCountry* best = nullptr;
     float bestScore = 0.0f;
+    CGameDate due = Today();
+    due.AddDays(GameConstants.trade.integer[0]);
+    const int32_t dueHours = due.TotalHours();
 
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
         CCountry* o = GetCountry(c);
@@ -222,12 +222,8 @@ void CCountry::AutoOfferTradeAgreement()
         if (!trade_panic_any && CountryControllerKind[c] != kControllerComputer &&
             now - trade_dates[c].TotalHours() < kAutoTradeHumanWaitHours)
             return;
-        if (GameConstants.trade.integer[0] > 0) {
-            CGameDate due = Today();
-            due.AddDays(GameConstants.trade.integer[0]);
-            if (o->trade_dates[self].TotalHours() == due.TotalHours())
-                continue;
-        }
+        if (GameConstants.trade.integer[0] > 0 && o->trade_dates[self].TotalHours() == dueHours)
+            continue;
         CLinkedListNode<CTradeRefusal*>* refusal = nullptr;
         for (CLinkedListNode<CTradeRefusal*>* n = trade_refusals.head; n && !refusal; n = n->next)
             if (!n->removed && n->value && n->value->country == c)

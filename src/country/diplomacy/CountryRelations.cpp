@@ -27,28 +27,7 @@ int32_t IdeologyGroup(int32_t ideology) { return ideology <= 2 ? 0 : (ideology <
 
 }  // namespace
 
-bool CCountry::IsAtWarWith(uint32_t countryIndex) const
-{
-    if (!GetCountry(countryIndex) || countryIndex == GetIndex())
-        return false;
-    if (countryIndex == kRebelCountryId || GetIndex() == kRebelCountryId)
-        return true;
-    if (!diplomacy)
-        return false;
-    // The mark first: the pact only matters where it is set.
-    if (!diplomacy->relations[countryIndex].at_war)
-        return false;
-    return !diplomacy->HasNonAggressionPact(countryIndex);
-}
-
 bool CCountry::IsAtWar() const { return diplomacy && diplomacy->at_war; }
-
-bool CCountry::IsAlliedWith(uint32_t countryIndex) const
-{
-    if (!GetCountry(countryIndex) || !diplomacy)
-        return false;
-    return diplomacy->relations[countryIndex].allied != 0;
-}
 
 bool CCountry::IsFriendly(uint32_t countryIndex) const
 {

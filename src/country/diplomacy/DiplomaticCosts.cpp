@@ -160,13 +160,15 @@ int32_t CDiplomacy::GetDiploActionCost(uint32_t action, uint32_t ignored, uint32
     CCountry* self = GetCountry(owner);
     if (!GetCountry(target) || !self)
         return 0;
+    const bool computer = CountryControllerKind[owner] == kControllerComputer;
+    // Trade costs a computer nothing: its price is not worked out (the modifier reads both countries).
+    if (computer && (action == 17 || action == 18 || action == 21 || action == 22))
+        return 0;
     const double base = GetDiploActionBaseCost(static_cast<int32_t>(action));
     const double m = self->GetDiplomaticActionCostModifier(action, target);
     const double cost = m * base * static_cast<double>(PolicyEffect(self, 25));
-    if (CountryControllerKind[owner] != kControllerComputer)
+    if (!computer)
         return TruncateToInt(cost);
-    if (action == 17 || action == 18 || action == 21 || action == 22)
-        return 0;
     return TruncateToInt(cost * static_cast<double>(GameConstants.ai.value[17]));
 }
 

@@ -784,6 +784,8 @@ TEST_F(AutoLeadersTest, TheComputersOnePassGivesWhatTheTwoTasksGive)
         Leader(a, "Able", 0, 3, 4);
         Leader(a, "Sailor", 1, 1, 2);
         Leader(a, "Flyer", 2, 1, 3);
+        // Neither free nor counted, though the best of its rank: the pool's walk counts the leaders.
+        Leader(a, "Resting", 2, 2, 9)->dormant = 1;
     };
     build();
     a->AutoAssignLeaders();
@@ -811,4 +813,17 @@ TEST_F(AutoLeadersTest, TheComputersOnePassGivesWhatTheTwoTasksGive)
     AutoAssignAndPromoteLeaders(*a);
     EXPECT_EQ(RoutedLeaderEvents, (std::vector<std::string>{"1:promote Waiting"}));
     a->ai_prefs.leader_ratio = CAILeaderRatioPrefs();
+
+    // The leaders as they stand at each pass: one who left since the last is not offered, one who
+    // joined is.
+    ClearWorld();
+    Unit(a, "Bare", 'L', {0});
+    CLeader* leaving = Leader(a, "Leaving", 0, 3, 4);
+    AutoAssignAndPromoteLeaders(*a);
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"1:Bare<-Leaving"}));
+    Scheduler.DeleteAll();
+    a->leaders.Remove(leaving);
+    Leader(a, "Joining", 0, 3, 2);
+    AutoAssignAndPromoteLeaders(*a);
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"1:Bare<-Joining"}));
 }

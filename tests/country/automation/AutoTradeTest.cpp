@@ -301,6 +301,48 @@ TEST_F(AutoTradeTest, ATreatyWithoutTheFirstFlagIsCancelledByHalfChanceElseQuadr
     }
 }
 
+TEST_F(AutoTradeTest, TheCancellationsFollowTheListAsItStandsAtEachPass)
+{
+    // Every treaty below would be cancelled (an embargo on both partners) if it were the country's.
+    C(kSelf)->ai_prefs.trade.embargo.AddTail(2);
+    C(kSelf)->ai_prefs.trade.embargo.AddTail(3);
+    auto pact = [](uint32_t a, uint32_t b, int32_t type) {
+        auto* t = new CTreaty(type);
+        t->SetFirstCountry(a);
+        t->SetSecondCountry(b);
+        GlobalData.treaties.AddTail(t);
+        return t;
+    };
+    CTreaty* first = Treaty(3, kSelf, {});
+    pact(kSelf, 2, kTreatyNonAggression);
+    pact(kSelf, 3, kTreatyPeace);
+    Treaty(2, 3, {});                                   // between two others
+    Treaty(kSelf, kSelf, {});                           // with itself
+    Treaty(kSelf, uint32_t(kCountryTableSize) + 5, {}); // with no country of the table
+    CTreaty* second = Treaty(kSelf, 2, {});
+    C(kSelf)->AutoCancelTradeAgreements();
+    EXPECT_EQ(QueuedCancels(), (std::vector<CObjectId>{first->GetId(), second->GetId()}));
+
+    // A treaty listed, and one gone, since the last pass.
+    CTreaty* third = Treaty(2, kSelf, {});
+    GlobalData.treaties.Remove(first);
+    delete first;
+    C(kSelf)->AutoCancelTradeAgreements();
+    EXPECT_EQ(QueuedCancels(), (std::vector<CObjectId>{second->GetId(), third->GetId()}));
+
+    // The other side's pass sees the same treaties from its end.
+    C(2)->ai_prefs.trade.embargo.AddTail(kSelf);
+    C(2)->ai_prefs.trade.embargo.AddTail(3);
+    C(2)->AutoCancelTradeAgreements();
+    std::vector<uint32_t> partners;
+    while (CKVEvent* e = Scheduler.Pop()) {
+        if (e->GetType() == _CKVEVT_DIPLOMATIC_EVENT_ && e->GetU32(14) == 22u)
+            partners.push_back(e->GetU32(26));
+        delete e;
+    }
+    EXPECT_EQ(partners, (std::vector<uint32_t>{3u, kSelf, kSelf}));
+}
+
 // Country 1 wants 10 oil a day and can spare 10 metal; country 2 the other way round.
 class AutoTradeOfferTest : public AutoTradeTest {
 protected:

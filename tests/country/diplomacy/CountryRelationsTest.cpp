@@ -2,7 +2,10 @@
 // claims and its coastal share follow every change of owners and of the three lists.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "country/Country.h"
+#include "country/CountryTags.h"
 #include "engine/EventClasses.h"
 #include "map/Building.h"
 #include "map/ProvinceOwners.h"
@@ -11,6 +14,7 @@
 namespace {
 
 class ProvinceRecountTest : public qvtest::SmallWorldFixture {};
+class RelationQuestionsTest : public qvtest::SmallWorldFixture {};
 
 }  // namespace
 
@@ -108,4 +112,38 @@ TEST_F(ProvinceRecountTest, PortsAndBasesFollowPortsSlotsAndLists)
     provinces[7].SetBuilding(kBuildingAirBase, new CAirBase);
     us->RecountProvinceStatistics();
     EXPECT_EQ(us->province_counters[2], 1u);
+}
+
+// The war and alliance questions every computer agent asks: the marks, a pact that holds a war
+// mark back, the rebels at war with all, and ids of no country.
+TEST_F(RelationQuestionsTest, WarAndAllianceFollowTheMarksPactsAndRebels)
+{
+    CountryTable[kRebelCountryId] = new CCountry(kRebelCountryId);
+    War(1, 2);
+    War(2, 3);
+    CountryTable[2]->GetDiplomacy()->GetRelation(3)->non_aggression = 1;
+    CountryTable[3]->GetDiplomacy()->GetRelation(2)->non_aggression = 1;
+    // The fixture marks 3 allied to 1, one way only.
+    const struct {
+        uint32_t a, b;
+        bool war, allied;
+    } cases[] = {
+        {1, 2, true, false},
+        {2, 1, true, false},
+        {2, 3, false, false},
+        {3, 2, false, false},
+        {3, 1, false, true},
+        {1, 3, false, false},
+        {1, 1, false, false},
+        {1, kRebelCountryId, true, false},
+        {kRebelCountryId, 1, true, false},
+        {kRebelCountryId, kRebelCountryId, false, false},
+        {1, 200, false, false},
+        {1, 5000, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " asks about " << c.b);
+        EXPECT_EQ(CountryTable[c.a]->IsAtWarWith(c.b), c.war);
+        EXPECT_EQ(CountryTable[c.a]->IsAlliedWith(c.b), c.allied);
+    }
 }

@@ -130,9 +130,23 @@ TEST_F(DiplomacyRecords, ActionCostsFollowTheFilesTheFactorsAndWhoLeads)
         DiploCostList.AddTail(i == 7 ? 99.9f : 50.0f);
     GameConstants.ai.value[17] = 0.5f;
 
+    // The trade actions (17 and 18, offering and cancelling an agreement 21 and 22) are free to a
+    // computer only; its neighbours in the list are not.
+    const struct {
+        uint32_t action;
+        int32_t computer, player;
+    } costs[] = {{16, 25, 50}, {17, 0, 50}, {18, 0, 50}, {19, 25, 50}, {21, 0, 50}, {22, 0, 50}, {23, 25, 50}};
+    for (const auto& c : costs) {
+        SCOPED_TRACE(c.action);
+        CountryControllerKind[kGer] = kControllerComputer;
+        EXPECT_EQ(c.computer, ger->diplomacy->GetDiploActionCost(c.action, 0, kEng));
+        CountryControllerKind[kGer] = 1;
+        EXPECT_EQ(c.player, ger->diplomacy->GetDiploActionCost(c.action, 0, kEng));
+    }
     CountryControllerKind[kGer] = kControllerComputer;
     EXPECT_EQ(0, ger->diplomacy->GetDiploActionCost(18, 0, kEng));   // DIP_TRADE
     EXPECT_EQ(25, ger->diplomacy->GetDiploActionCost(0, 0, kEng));   // times the computer's factor
+    EXPECT_EQ(0, ger->diplomacy->GetDiploActionCost(18, 0, kSov));   // no such target
     CountryControllerKind[kGer] = 1;
     EXPECT_EQ(50, ger->diplomacy->GetDiploActionCost(18, 0, kEng));
     EXPECT_EQ(99, ger->diplomacy->GetDiploActionCost(7, 0, kEng));   // truncated at the end
