@@ -121,7 +121,8 @@ CTokenNode::CTokenNode(const char* t) : CValueNode(kNodeToken), tokenId(0), text
 
 CTokenNode::~CTokenNode()
 {
-    delete[] text;
+    if (!borrowed)
+        delete[] text;
     text = nullptr;
 }
 
@@ -255,21 +256,32 @@ int32_t CBlockNode::Print(CStatementReader& writer, int32_t indent)
 
 // ---- pairs
 
-CPairNode::CPairNode(int32_t keyId, CScriptNode* v) : CScriptNode(kNodePair), key(new CTokenNode(keyId)), value(v)
+CPairNode::CPairNode(int32_t keyId, CScriptNode* v) : CScriptNode(kNodePair), key(&ownKey), value(v), ownKey(keyId)
+{
+    // Held by the pair alone: the count never falls to zero, so nothing deletes the member.
+    Hold(key);
+    Hold(value);
+}
+
+CPairNode::CPairNode(CScriptNode* k, CScriptNode* v) : CScriptNode(kNodePair), key(k), value(v), ownKey(0)
 {
     Hold(key);
     Hold(value);
 }
 
-CPairNode::CPairNode(CScriptNode* k, CScriptNode* v) : CScriptNode(kNodePair), key(k), value(v)
+CPairNode::CPairNode(CStaticKey k, CScriptNode* v) : CScriptNode(kNodePair), key(&ownKey), value(v), ownKey(0)
 {
+    static char kEmpty[] = "";
+    ownKey.text = k.text ? const_cast<char*>(k.text) : kEmpty;
+    ownKey.borrowed = true;
     Hold(key);
     Hold(value);
 }
 
 CPairNode::~CPairNode()
 {
-    Release(key);
+    if (key != &ownKey)
+        Release(key);
     Release(value);
     key = value = nullptr;
 }
@@ -324,4 +336,88 @@ int32_t CAssignmentNode::Print(CStatementReader& writer, int32_t indent)
     if (r == 0 && second)
         r = second->Print(writer, indent);
     return r;
+}
+
+// ---- rows of pairs
+
+CPairRowNode::~CPairRowNode()
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (entries[i].held == Held::Node)
+            Release(entries[i].node);
+    ::operator delete(entries);
+}
+
+CPairRowNode::Entry& CPairRowNode::Add(int32_t key, Held held)
+{
+    if (count == room) {
+        const int32_t grown = room ? room * 2 : 16;
+        auto* more = static_cast<Entry*>(::operator new(sizeof(Entry) * static_cast<size_t>(grown)));
+        if (count)
+            std::memcpy(static_cast<void*>(more), entries, sizeof(Entry) * static_cast<size_t>(count));
+        ::operator delete(entries);
+        entries = more;
+        room = grown;
+    }
+    Entry& e = entries[count++];
+    e.key = key;
+    e.held = held;
+    e.text = nullptr;
+    return e;
+}
+
+void CPairRowNode::AddInt(int32_t key, int32_t v) { Add(key, Held::Int).i = v; }
+void CPairRowNode::AddFloat(int32_t key, float v) { Add(key, Held::Float).f = v; }
+void CPairRowNode::AddBool(int32_t key, bool v) { Add(key, Held::Bool).b = v; }
+
+CPairRowNode::Entry& CPairRowNode::Add(CStaticKey key, Held held)
+{
+    Entry& e = Add(0, held);
+    e.text = key.text ? key.text : "";
+    return e;
+}
+
+void CPairRowNode::AddInt(CStaticKey key, int32_t v) { Add(key, Held::Int).i = v; }
+void CPairRowNode::AddFloat(CStaticKey key, float v) { Add(key, Held::Float).f = v; }
+void CPairRowNode::AddBool(CStaticKey key, bool v) { Add(key, Held::Bool).b = v; }
+
+void CPairRowNode::AddNode(int32_t key, CScriptNode* node)
+{
+    Hold(node);
+    Add(key, Held::Node).node = node;
+}
+
+// The block's and its pairs' printing (CBlockNode, CPairNode), with values printed by nodes on
+// the stack so that every byte comes from the same code.
+int32_t CPairRowNode::Print(CStatementReader& writer, int32_t indent)
+{
+    int32_t r = Mark(writer, kTokenOpenBrace);
+    if (r != 0)
+        return r;
+    const bool spread = indent < 3 && count > 3;
+    if (spread && (r = NewLine(writer, indent + 1)) != 0)
+        return r;
+    const int32_t inner = indent + 1;
+    for (int32_t i = 0; i < count; ++i) {
+        const Entry& e = entries[i];
+        if (e.text) {
+            r = WriteTokenText(writer, e.text);  // as a word key's token node prints it
+        } else {
+            CTokenNode key(e.key);
+            r = key.Print(writer, inner);
+        }
+        if (r != 0 || (r = Mark(writer, kTokenEquals)) != 0)
+            return r;
+        switch (e.held) {
+        case Held::Int: r = CIntNode(e.i).Print(writer, inner); break;
+        case Held::Float: r = CFloatNode(e.f).Print(writer, inner); break;
+        case Held::Bool: r = CBoolNode(e.b).Print(writer, inner); break;
+        case Held::Node: r = e.node ? e.node->Print(writer, inner) : 0; break;
+        }
+        if (r != 0)
+            return r;
+        if (spread && (r = NewLine(writer, inner)) != 0)
+            return r;
+    }
+    return Mark(writer, kTokenCloseBrace);
 }

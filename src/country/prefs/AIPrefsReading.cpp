@@ -84,7 +84,8 @@ BlockEnd ReadCountryValues(CStatementReader& reader, CEntryList<CountryListEntry
 
 void AddNode(CBlockNode* block, const char* key, CScriptNode* value)
 {
-    block->AppendChild(new CPairNode(new CTokenNode(key), value));
+    // Every key here is a literal or a keyword table's text.
+    block->AppendChild(new CPairNode(CStaticKey{key}, value));
 }
 void AddFloat(CBlockNode* block, const char* key, float value) { AddNode(block, key, new CFloatNode(value)); }
 void AddInt(CBlockNode* block, const char* key, int32_t value) { AddNode(block, key, new CIntNode(value)); }

@@ -54,6 +54,7 @@ bool NextEntry(CStatementReader& reader, BlockEnd& end);
 BlockEnd ReadCountryValues(CStatementReader& reader, CEntryList<CountryListEntry>& list, const char* invalid,
                            const char* used);
 
+// The keys are kept, not copied: literals and keyword tables' texts only.
 void AddFloat(CBlockNode* block, const char* key, float value);
 void AddInt(CBlockNode* block, const char* key, int32_t value);
 void AddBool(CBlockNode* block, const char* key, bool value);
