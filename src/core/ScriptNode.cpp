@@ -1,5 +1,6 @@
 #include "core/ScriptNode.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "core/ScriptKeywords.h"
@@ -342,24 +343,34 @@ int32_t CAssignmentNode::Print(CStatementReader& writer, int32_t indent)
 
 CPairRowNode::~CPairRowNode()
 {
-    for (int32_t i = 0; i < count; ++i)
-        if (entries[i].held == Held::Node)
-            Release(entries[i].node);
-    ::operator delete(entries);
+    for (Piece* piece = first; piece;) {
+        for (int32_t i = 0; i < piece->used; ++i)
+            if (piece->Entries()[i].held == Held::Node)
+                Release(piece->Entries()[i].node);
+        Piece* next = piece->next;
+        ::operator delete(piece);
+        piece = next;
+    }
 }
 
 CPairRowNode::Entry& CPairRowNode::Add(int32_t key, Held held)
 {
-    if (count == room) {
-        const int32_t grown = room ? room * 2 : 16;
-        auto* more = static_cast<Entry*>(::operator new(sizeof(Entry) * static_cast<size_t>(grown)));
-        if (count)
-            std::memcpy(static_cast<void*>(more), entries, sizeof(Entry) * static_cast<size_t>(count));
-        ::operator delete(entries);
-        entries = more;
-        room = grown;
+    if (!last || last->used == last->room) {
+        // A small first piece (most rows are short), then pieces of under a kilobyte.
+        const int32_t room = first ? 40 : 8;
+        static_assert(sizeof(Piece) % alignof(Entry) == 0);
+        auto* piece = static_cast<Piece*>(::operator new(sizeof(Piece) + sizeof(Entry) * size_t(room)));
+        piece->next = nullptr;
+        piece->used = 0;
+        piece->room = room;
+        if (last)
+            last->next = piece;
+        else
+            first = piece;
+        last = piece;
     }
-    Entry& e = entries[count++];
+    Entry& e = last->Entries()[last->used++];
+    ++count;
     e.key = key;
     e.held = held;
     e.text = nullptr;
@@ -369,6 +380,12 @@ CPairRowNode::Entry& CPairRowNode::Add(int32_t key, Held held)
 void CPairRowNode::AddInt(int32_t key, int32_t v) { Add(key, Held::Int).i = v; }
 void CPairRowNode::AddFloat(int32_t key, float v) { Add(key, Held::Float).f = v; }
 void CPairRowNode::AddBool(int32_t key, bool v) { Add(key, Held::Bool).b = v; }
+
+void CPairRowNode::AddNode(int32_t key, CScriptNode* node)
+{
+    Hold(node);
+    Add(key, Held::Node).node = node;
+}
 
 CPairRowNode::Entry& CPairRowNode::Add(CStaticKey key, Held held)
 {
@@ -381,14 +398,28 @@ void CPairRowNode::AddInt(CStaticKey key, int32_t v) { Add(key, Held::Int).i = v
 void CPairRowNode::AddFloat(CStaticKey key, float v) { Add(key, Held::Float).f = v; }
 void CPairRowNode::AddBool(CStaticKey key, bool v) { Add(key, Held::Bool).b = v; }
 
-void CPairRowNode::AddNode(int32_t key, CScriptNode* node)
-{
-    Hold(node);
-    Add(key, Held::Node).node = node;
-}
-
 // The block's and its pairs' printing (CBlockNode, CPairNode), with values printed by nodes on
 // the stack so that every byte comes from the same code.
+int32_t CPairRowNode::PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent)
+{
+    int32_t r = 0;
+    if (e.text) {
+        r = WriteTokenText(writer, e.text);  // as a word key's token node prints it
+    } else {
+        CTokenNode key(e.key);
+        r = key.Print(writer, indent);
+    }
+    if (r != 0 || (r = Mark(writer, kTokenEquals)) != 0)
+        return r;
+    switch (e.held) {
+    case Held::Int: return CIntNode(e.i).Print(writer, indent);
+    case Held::Float: return CFloatNode(e.f).Print(writer, indent);
+    case Held::Bool: return CBoolNode(e.b).Print(writer, indent);
+    case Held::Node: return e.node ? e.node->Print(writer, indent) : 0;
+    }
+    return 0;
+}
+
 int32_t CPairRowNode::Print(CStatementReader& writer, int32_t indent)
 {
     int32_t r = Mark(writer, kTokenOpenBrace);
@@ -397,27 +428,12 @@ int32_t CPairRowNode::Print(CStatementReader& writer, int32_t indent)
     const bool spread = indent < 3 && count > 3;
     if (spread && (r = NewLine(writer, indent + 1)) != 0)
         return r;
-    const int32_t inner = indent + 1;
-    for (int32_t i = 0; i < count; ++i) {
-        const Entry& e = entries[i];
-        if (e.text) {
-            r = WriteTokenText(writer, e.text);  // as a word key's token node prints it
-        } else {
-            CTokenNode key(e.key);
-            r = key.Print(writer, inner);
+    for (const Piece* piece = first; piece; piece = piece->next)
+        for (int32_t i = 0; i < piece->used; ++i) {
+            if ((r = PrintEntry(writer, piece->Entries()[i], indent + 1)) != 0)
+                return r;
+            if (spread && (r = NewLine(writer, indent + 1)) != 0)
+                return r;
         }
-        if (r != 0 || (r = Mark(writer, kTokenEquals)) != 0)
-            return r;
-        switch (e.held) {
-        case Held::Int: r = CIntNode(e.i).Print(writer, inner); break;
-        case Held::Float: r = CFloatNode(e.f).Print(writer, inner); break;
-        case Held::Bool: r = CBoolNode(e.b).Print(writer, inner); break;
-        case Held::Node: r = e.node ? e.node->Print(writer, inner) : 0; break;
-        }
-        if (r != 0)
-            return r;
-        if (spread && (r = NewLine(writer, inner)) != 0)
-            return r;
-    }
     return Mark(writer, kTokenCloseBrace);
 }

@@ -293,12 +293,23 @@ private:
             CScriptNode* node;
         };
     };
+    // Entries come in pieces below the C library's large requests, each of which would first
+    // merge every small record freed so far (the trees of the blocks printed before).
+    struct Piece {
+        Piece* next;
+        int32_t used;
+        int32_t room;
+        // The entries follow the piece.
+        Entry* Entries() { return reinterpret_cast<Entry*>(this + 1); }
+        const Entry* Entries() const { return reinterpret_cast<const Entry*>(this + 1); }
+    };
     Entry& Add(int32_t key, Held held);
     Entry& Add(CStaticKey key, Held held);
+    static int32_t PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent);
 
-    Entry* entries = nullptr;
+    Piece* first = nullptr;
+    Piece* last = nullptr;
     int32_t count = 0;
-    int32_t room = 0;
 };
 
 /** Prints first = second; the pair printer holds its key and value through one. */
