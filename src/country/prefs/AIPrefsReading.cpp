@@ -125,13 +125,13 @@ CBlockNode* CountryBlock(const CLinkedList<uint32_t>& list)
     return block;
 }
 
-CBlockNode* CountryValueBlock(const CEntryList<CountryListEntry>& list)
+CScriptNode* CountryValueBlock(const CEntryList<CountryListEntry>& list)
 {
-    auto* block = new CBlockNode();
+    // A country's tag text lives in the tag table for the whole program.
+    auto* row = new CPairRowNode();
     for (auto* node = list.head; node; node = node->next)
-        block->AppendChild(
-            new CPairNode(new CTokenNode(ScriptCountryTag(node->value->country)), new CIntNode(node->value->value)));
-    return block;
+        row->AddInt(CStaticKey{ScriptCountryTag(node->value->country)}, node->value->value);
+    return row;
 }
 
 CBlockNode* ProvinceValueBlock(const CEntryList<ProvinceValueEntry>& list)

@@ -67,7 +67,7 @@ void AddNumberedFloat(CBlockNode* block, int64_t number, float value);
 CBlockNode* IntBlock(const CLinkedList<int32_t>& list);
 /** Country ids as id nodes of the country kind, printed as tags. */
 CBlockNode* CountryBlock(const CLinkedList<uint32_t>& list);
-CBlockNode* CountryValueBlock(const CEntryList<CountryListEntry>& list);
+CScriptNode* CountryValueBlock(const CEntryList<CountryListEntry>& list);
 CBlockNode* ProvinceValueBlock(const CEntryList<ProvinceValueEntry>& list);
 
 }  // namespace aiprefs
