@@ -66,7 +66,7 @@ bool CanOpenAIFile(const std::string& path)
 }
 
 // The bytes of a file the lookup found, read as the reader would open it (the mod folder's copy
-// first); false when it cannot be read so.
+// first); null when it cannot be read so.
 const AIFileText* ReadAIFileText(const std::string& path)
 {
     if (!KeepingAIFiles)
