@@ -1,5 +1,6 @@
 #include "core/ScriptNode.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "core/ScriptKeywords.h"
@@ -121,7 +122,8 @@ CTokenNode::CTokenNode(const char* t) : CValueNode(kNodeToken), tokenId(0), text
 
 CTokenNode::~CTokenNode()
 {
-    delete[] text;
+    if (!borrowed)
+        delete[] text;
     text = nullptr;
 }
 
@@ -255,21 +257,32 @@ int32_t CBlockNode::Print(CStatementReader& writer, int32_t indent)
 
 // ---- pairs
 
-CPairNode::CPairNode(int32_t keyId, CScriptNode* v) : CScriptNode(kNodePair), key(new CTokenNode(keyId)), value(v)
+CPairNode::CPairNode(int32_t keyId, CScriptNode* v) : CScriptNode(kNodePair), key(&ownKey), value(v), ownKey(keyId)
+{
+    // Held by the pair alone: the count never falls to zero, so nothing deletes the member.
+    Hold(key);
+    Hold(value);
+}
+
+CPairNode::CPairNode(CScriptNode* k, CScriptNode* v) : CScriptNode(kNodePair), key(k), value(v), ownKey(0)
 {
     Hold(key);
     Hold(value);
 }
 
-CPairNode::CPairNode(CScriptNode* k, CScriptNode* v) : CScriptNode(kNodePair), key(k), value(v)
+CPairNode::CPairNode(CStaticKey k, CScriptNode* v) : CScriptNode(kNodePair), key(&ownKey), value(v), ownKey(0)
 {
+    static char kEmpty[] = "";
+    ownKey.text = k.text ? const_cast<char*>(k.text) : kEmpty;
+    ownKey.borrowed = true;
     Hold(key);
     Hold(value);
 }
 
 CPairNode::~CPairNode()
 {
-    Release(key);
+    if (key != &ownKey)
+        Release(key);
     Release(value);
     key = value = nullptr;
 }
@@ -324,4 +337,103 @@ int32_t CAssignmentNode::Print(CStatementReader& writer, int32_t indent)
     if (r == 0 && second)
         r = second->Print(writer, indent);
     return r;
+}
+
+// ---- rows of pairs
+
+CPairRowNode::~CPairRowNode()
+{
+    for (Piece* piece = first; piece;) {
+        for (int32_t i = 0; i < piece->used; ++i)
+            if (piece->Entries()[i].held == Held::Node)
+                Release(piece->Entries()[i].node);
+        Piece* next = piece->next;
+        ::operator delete(piece);
+        piece = next;
+    }
+}
+
+CPairRowNode::Entry& CPairRowNode::Add(int32_t key, Held held)
+{
+    if (!last || last->used == last->room) {
+        // A small first piece (most rows are short), then pieces of under a kilobyte.
+        const int32_t room = first ? 40 : 8;
+        static_assert(sizeof(Piece) % alignof(Entry) == 0);
+        auto* piece = static_cast<Piece*>(::operator new(sizeof(Piece) + sizeof(Entry) * size_t(room)));
+        piece->next = nullptr;
+        piece->used = 0;
+        piece->room = room;
+        if (last)
+            last->next = piece;
+        else
+            first = piece;
+        last = piece;
+    }
+    Entry& e = last->Entries()[last->used++];
+    ++count;
+    e.key = key;
+    e.held = held;
+    e.text = nullptr;
+    return e;
+}
+
+void CPairRowNode::AddInt(int32_t key, int32_t v) { Add(key, Held::Int).i = v; }
+void CPairRowNode::AddFloat(int32_t key, float v) { Add(key, Held::Float).f = v; }
+void CPairRowNode::AddBool(int32_t key, bool v) { Add(key, Held::Bool).b = v; }
+
+void CPairRowNode::AddNode(int32_t key, CScriptNode* node)
+{
+    Hold(node);
+    Add(key, Held::Node).node = node;
+}
+
+CPairRowNode::Entry& CPairRowNode::Add(CStaticKey key, Held held)
+{
+    Entry& e = Add(0, held);
+    e.text = key.text ? key.text : "";
+    return e;
+}
+
+void CPairRowNode::AddInt(CStaticKey key, int32_t v) { Add(key, Held::Int).i = v; }
+void CPairRowNode::AddFloat(CStaticKey key, float v) { Add(key, Held::Float).f = v; }
+void CPairRowNode::AddBool(CStaticKey key, bool v) { Add(key, Held::Bool).b = v; }
+
+// The block's and its pairs' printing (CBlockNode, CPairNode), with values printed by nodes on
+// the stack so that every byte comes from the same code.
+int32_t CPairRowNode::PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent)
+{
+    int32_t r = 0;
+    if (e.text) {
+        r = WriteTokenText(writer, e.text);  // as a word key's token node prints it
+    } else {
+        CTokenNode key(e.key);
+        r = key.Print(writer, indent);
+    }
+    if (r != 0 || (r = Mark(writer, kTokenEquals)) != 0)
+        return r;
+    switch (e.held) {
+    case Held::Int: return CIntNode(e.i).Print(writer, indent);
+    case Held::Float: return CFloatNode(e.f).Print(writer, indent);
+    case Held::Bool: return CBoolNode(e.b).Print(writer, indent);
+    case Held::Node: return e.node ? e.node->Print(writer, indent) : 0;
+    }
+    return 0;
+}
+
+int32_t CPairRowNode::Print(CStatementReader& writer, int32_t indent)
+{
+    int32_t r = Mark(writer, kTokenOpenBrace);
+    if (r != 0)
+        return r;
+    const bool spread = indent < 3 && count > 3;
+    if (spread && (r = NewLine(writer, indent + 1)) != 0)
+        return r;
+    for (const Piece* piece = first; piece; piece = piece->next)
+        for (int32_t i = 0; i < piece->used; ++i) {
+            if ((r = PrintEntry(writer, piece->Entries()[i], indent + 1)) != 0)
+                return r;
+            if (spread && (r = NewLine(writer, indent + 1)) != 0)
+                return r;
+        }
+    return Mark(writer, kTokenCloseBrace);
 }

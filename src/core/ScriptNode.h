@@ -19,6 +19,7 @@ inline constexpr int32_t kNodeString = 7;
 inline constexpr int32_t kNodeToken = 10;
 inline constexpr int32_t kNodePair = 13;
 inline constexpr int32_t kNodeTwoChild = 15;
+inline constexpr int32_t kNodePairRow = 16;
 
 class CScriptNode {
 public:
@@ -163,6 +164,8 @@ public:
     CScriptNode* Clone() const override;
     int32_t tokenId;
     char* text = nullptr;
+    /** The text is a constant's, not the node's own copy (see CStaticKey). */
+    bool borrowed = false;
 };
 
 class CIdNode : public CTokenNode {
@@ -209,11 +212,18 @@ public:
     CLinkedList<CScriptNode*> children;
 };
 
+/** A key text that outlives every tree made with it (a literal or a keyword table's entry): a
+ *  pair keeps the pointer instead of a copy. */
+struct CStaticKey {
+    const char* text;
+};
+
 class CPairNode : public CScriptNode {
 public:
     /** The key becomes a keyword node of that id. */
     CPairNode(int32_t keyId, CScriptNode* value);
     CPairNode(CScriptNode* key, CScriptNode* value);
+    CPairNode(CStaticKey key, CScriptNode* value);
     ~CPairNode() override;
     int32_t GetTokenId() const override { return key ? key->GetTokenId() : 0; }
     CScriptNode* GetKey() override { return key; }
@@ -228,6 +238,11 @@ public:
     CScriptNode* Clone() const override;
     CScriptNode* key = nullptr;
     CScriptNode* value = nullptr;
+
+private:
+    // A keyword or constant key lives in the pair: nearly every pair of a save has one, and no
+    // one else holds a pair's key.
+    CTokenNode ownKey;
 };
 
 class CTwoChildNode : public CScriptNode {
@@ -239,6 +254,62 @@ public:
     CTwoChildNode* AsTwoChild() override { return this; }
     CScriptNode* first;
     CScriptNode* second;
+};
+
+/**
+ * A block of keyword = value pairs kept as one row of entries instead of a pair, a key and a
+ * value node each: printed exactly as the block of pair nodes would be. Only written, never
+ * read back as a tree (it has no child nodes to walk).
+ */
+class CPairRowNode : public CValueNode {
+public:
+    CPairRowNode() : CValueNode(kNodePairRow) {}
+    ~CPairRowNode() override;
+    CPairRowNode(const CPairRowNode&) = delete;
+    CPairRowNode& operator=(const CPairRowNode&) = delete;
+    int32_t Print(CStatementReader& writer, int32_t indent) override;
+
+    void AddInt(int32_t key, int32_t v);
+    void AddFloat(int32_t key, float v);
+    void AddBool(int32_t key, bool v);
+    /** The row holds the node (a null one prints as a key and its equals sign alone). */
+    void AddNode(int32_t key, CScriptNode* node);
+    /** Keys written as their text, kept rather than copied. */
+    void AddInt(CStaticKey key, int32_t v);
+    void AddFloat(CStaticKey key, float v);
+    void AddBool(CStaticKey key, bool v);
+    int32_t GetCount() const { return count; }
+
+private:
+    enum class Held : uint8_t { Int, Float, Bool, Node };
+    struct Entry {
+        int32_t key;
+        Held held;
+        const char* text;  // the key's text, or null for the keyword `key`
+        union {
+            int32_t i;
+            float f;
+            bool b;
+            CScriptNode* node;
+        };
+    };
+    // Entries come in pieces below the C library's large requests, each of which would first
+    // merge every small record freed so far (the trees of the blocks printed before).
+    struct Piece {
+        Piece* next;
+        int32_t used;
+        int32_t room;
+        // The entries follow the piece.
+        Entry* Entries() { return reinterpret_cast<Entry*>(this + 1); }
+        const Entry* Entries() const { return reinterpret_cast<const Entry*>(this + 1); }
+    };
+    Entry& Add(int32_t key, Held held);
+    Entry& Add(CStaticKey key, Held held);
+    static int32_t PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent);
+
+    Piece* first = nullptr;
+    Piece* last = nullptr;
+    int32_t count = 0;
 };
 
 /** Prints first = second; the pair printer holds its key and value through one. */

@@ -250,8 +250,8 @@ int32_t BrigadeTypeRecord::ReadSection(CStatementReader& reader)
 
 uint32_t DivisionTypeFromToken(int32_t keyword)
 {
-    BuildKeywordMap();
-    if (keyword == LookupKeywordId("transports"))
+    static const int32_t transports = (BuildKeywordMap(), LookupKeywordId("transports"));
+    if (keyword == transports)
         return 30;
     for (uint32_t t = 0; t < 140; ++t)
         if (DivisionTypeToken(t) == keyword)

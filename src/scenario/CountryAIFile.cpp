@@ -2,11 +2,14 @@
 // read into the country's preferences and announced to the players' copies of the country.
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "country/prefs/AIPrefs.h"
 #include "core/Log.h"
 #include "core/ModFolder.h"
+#include "core/ScriptLexer.h"
 #include "core/StatementReader.h"
 #include "country/Country.h"
 #include "country/CountryPictures.h"
@@ -18,6 +21,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "platform/Files.h"
+#include "scenario/AIFileCache.h"
 #include "scenario/GameSession.h"
 
 namespace {
@@ -25,13 +29,65 @@ namespace {
 // mod position 4: AI files are handled on every machine, not only on the host.
 bool MayHandleAIFiles() { return IsHost() || GameConstants.mod.on[4]; }
 
+// What a look-up found at a path (kept while a game file is read, see AIFileCache.h).
+struct AIFileText {
+    bool found = false;
+    /** The name the reader reports, and the file's bytes as the reader takes them. */
+    std::string name;
+    std::string bytes;
+    bool read = false;
+};
+
+std::map<std::string, AIFileText>& AIFiles()
+{
+    static std::map<std::string, AIFileText> files;
+    return files;
+}
+
+bool KeepingAIFiles = false;
+
 bool CanOpenAIFile(const std::string& path)
 {
-    FILE* file = plat::OpenFile(path.c_str(), "r");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
+    if (!KeepingAIFiles) {
+        FILE* file = plat::OpenFile(path.c_str(), "r");
+        if (!file)
+            return false;
+        std::fclose(file);
+        return true;
+    }
+    auto [at, added] = AIFiles().try_emplace(path);
+    if (added) {
+        FILE* file = plat::OpenFile(path.c_str(), "r");
+        at->second.found = file != nullptr;
+        if (file)
+            std::fclose(file);
+    }
+    return at->second.found;
+}
+
+// The bytes of a file the lookup found, read as the reader would open it (the mod folder's copy
+// first); null when it cannot be read so.
+const AIFileText* ReadAIFileText(const std::string& path)
+{
+    if (!KeepingAIFiles)
+        return nullptr;
+    AIFileText& text = AIFiles()[path];
+    if (!text.read) {
+        text.read = true;
+        text.bytes.clear();
+        CScriptLexer lexer(path.c_str(), "r");
+        if (!lexer.file) {
+            text.found = false;
+            return nullptr;
+        }
+        text.found = true;
+        text.name = lexer.fileName;
+        char block[8192];
+        size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, lexer.file)) > 0)
+            text.bytes.append(block, got);
+    }
+    return text.found ? &text : nullptr;
 }
 
 /**
@@ -79,6 +135,21 @@ void SendUpgradePermission(CCountry& country, uint16_t type, int32_t index, uint
 
 }  // namespace
 
+CAIFilesReadOnce::CAIFilesReadOnce() : outermost_(!KeepingAIFiles)
+{
+    if (outermost_)
+        AIFiles().clear();
+    KeepingAIFiles = true;
+}
+
+CAIFilesReadOnce::~CAIFilesReadOnce()
+{
+    if (!outermost_)
+        return;
+    KeepingAIFiles = false;
+    AIFiles().clear();
+}
+
 void CCountry::FindAIFile(const char* fileName)
 {
     if (!MayHandleAIFiles())
@@ -103,7 +174,17 @@ void CCountry::FindAIFile(const char* fileName)
     if (ValidationSwitch)
         LogDebug("AI File Load [ %s ] -> [ %s ]\n", GetName(), path.c_str());
     {
-        CStatementReader reader(path.c_str(), "r");
+        // The kept bytes are read through a stream in memory, with the file's name.
+        const AIFileText* text = ReadAIFileText(path);
+        FILE* kept = text && !text->bytes.empty()
+                         ? fmemopen(const_cast<char*>(text->bytes.data()), text->bytes.size(), "r")
+                         : nullptr;
+        std::unique_ptr<CStatementReader> opened;
+        if (kept)
+            opened = std::make_unique<CStatementReader>(kept, text->name.c_str());
+        else
+            opened = std::make_unique<CStatementReader>(path.c_str(), "r");
+        CStatementReader& reader = *opened;
         const bool empty = reader.Peek().kind == kTokenEnd;
         ai_prefs.Read(reader);
         // The preferences keep their defaults where an empty or cut file gave none.
@@ -114,6 +195,9 @@ void CCountry::FindAIFile(const char* fileName)
             // Said with or without validation: the country plays on the defaults.
             LogDebug("\tWARNING : No preferences found in [%s]; the defaults are used!\n", path.c_str());
         }
+        opened.reset();
+        if (kept)
+            std::fclose(kept);
     }
 
     const uint32_t id = GetIndex();

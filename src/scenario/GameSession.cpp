@@ -67,6 +67,7 @@
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "scenario/AIFileCache.h"
 #include "scenario/ScenarioInfo.h"
 #include "scenario/ScenarioReader.h"
 #include "scenario/SessionScreens.h"
@@ -246,6 +247,8 @@ bool CGameSession::StartScenario()
 {
     GlobalData.CreateGlobalFlags();
     GlobalData.CreateDormantLists();
+    // The countries of the game file share the reading of their AI files.
+    const CAIFilesReadOnce aiFiles;
     startFlag = 1;
     ResetCheatSwitches();
     // Each game starts with a new, empty console.

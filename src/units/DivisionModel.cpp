@@ -6,6 +6,7 @@
 
 #include "core/LinkedList.h"
 #include "core/ScriptKeywords.h"
+#include "core/ScriptNode.h"
 #include "core/StatementReader.h"
 #include "database/GlobalData.h"
 #include "database/UnitDatabase.h"
@@ -77,6 +78,29 @@ const ModelKey kModelKeys[] = {
 };
 #pragma GCC diagnostic pop
 
+constexpr size_t kModelKeyCount = sizeof kModelKeys / sizeof kModelKeys[0];
+
+// The keys' ids, looked up once: a save writes every key of every model of every country.
+struct ModelKeyIds {
+    int32_t key[kModelKeyCount];
+    int32_t equipment[kEquipmentSlotCount];
+    int32_t equipmentBlock;
+};
+
+const ModelKeyIds& KeyIds()
+{
+    static const ModelKeyIds ids = [] {
+        ModelKeyIds made{};
+        for (size_t i = 0; i < kModelKeyCount; ++i)
+            made.key[i] = LookupKeywordId(kModelKeys[i].keyword);
+        for (int32_t i = 0; i < kEquipmentSlotCount; ++i)
+            made.equipment[i] = LookupKeywordId(EquipmentKindKeyword(i));
+        made.equipmentBlock = LookupKeywordId("equipment");
+        return made;
+    }();
+    return ids;
+}
+
 bool IsWholeNumber(const ScriptToken& token)
 {
     return token.kind == kTokenNumber && std::strchr(token.text, '.') == nullptr;
@@ -117,7 +141,7 @@ int32_t CDivisionModel::ReadEquipment(CStatementReader& reader)
         reader.NoteSection(seen);
         int32_t slot = -1;
         for (int32_t i = 0; i < kEquipmentSlotCount && slot < 0; ++i)
-            if (reader.lhs.kind == LookupKeywordId(EquipmentKindKeyword(i)))
+            if (reader.lhs.kind == KeyIds().equipment[i])
                 slot = i;
         if (slot < 0) {
             reader.ReportError("Unexpected field in equipment!");
@@ -141,7 +165,7 @@ int32_t CDivisionModel::ReadSection(CStatementReader& reader)
             return 0;
         reader.NoteSection(seen);
         const int32_t key = reader.lhs.kind;
-        if (key == LookupKeywordId("equipment")) {
+        if (key == KeyIds().equipmentBlock) {
             if (reader.rhs.kind != kTokenOpenBrace)
                 reader.ReportError("no left curly");
             else
@@ -149,9 +173,9 @@ int32_t CDivisionModel::ReadSection(CStatementReader& reader)
             continue;
         }
         const ModelKey* found = nullptr;
-        for (const ModelKey& k : kModelKeys)
-            if ((k.kinds & mask) && key == LookupKeywordId(k.keyword)) {
-                found = &k;
+        for (size_t i = 0; i < kModelKeyCount; ++i)
+            if ((kModelKeys[i].kinds & mask) && key == KeyIds().key[i]) {
+                found = &kModelKeys[i];
                 break;
             }
         if (found) {
@@ -188,37 +212,37 @@ int32_t CDivisionModel::ReadSection(CStatementReader& reader)
     }
 }
 
-CBlockNode* CDivisionModel::Write(bool brigade) const
+// A row of pairs per model: the models are most of a country's saved block.
+CScriptNode* CDivisionModel::Write(bool brigade) const
 {
     const uint8_t mask = KindMask();
-    auto* block = new CBlockNode();
-    for (const ModelKey& k : kModelKeys) {
+    auto* block = new CPairRowNode();
+    const ModelKeyIds& ids = KeyIds();
+    for (size_t i = 0; i < kModelKeyCount; ++i) {
+        const ModelKey& k = kModelKeys[i];
         if (!(k.kinds & mask))
             continue;
         const char* at = reinterpret_cast<const char*>(this) + k.offset;
-        const int32_t key = LookupKeywordId(k.keyword);
+        const int32_t key = ids.key[i];
         if (k.field == Field::Float)
-            AddFloatPair(block, key, *reinterpret_cast<const float*>(at));
+            block->AddFloat(key, *reinterpret_cast<const float*>(at));
         else if (k.field == Field::Int)
-            AddIntPair(block, key, *reinterpret_cast<const int32_t*>(at));
+            block->AddInt(key, *reinterpret_cast<const int32_t*>(at));
         else
-            AddBoolPair(block, key, *reinterpret_cast<const uint8_t*>(at) != 0);
+            block->AddBool(key, *reinterpret_cast<const uint8_t*>(at) != 0);
     }
-    auto* gear = new CBlockNode();
-    bool anyGear = false;
+    CPairRowNode* gear = nullptr;
     for (int32_t i = 0; i < kEquipmentSlotCount; ++i)
         if (equipment[i] != 0) {
-            AddIntPair(gear, LookupKeywordId(EquipmentKindKeyword(i)), equipment[i]);
-            anyGear = true;
+            if (!gear)
+                gear = new CPairRowNode();
+            gear->AddInt(ids.equipment[i], equipment[i]);
         }
-    if (anyGear)
-        AddNodePair(block, LookupKeywordId("equipment"), gear);
-    else
-        delete gear;
+    if (gear)
+        block->AddNode(ids.equipmentBlock, gear);
     if (upgrade_target_type >= 0 && upgrade_target_type < 140 && upgrade_target_model != -1)
-        AddIntPair(block,
-                   brigade ? BrigadeTypeToken(uint32_t(upgrade_target_type))
-                           : DivisionTypeToken(uint32_t(upgrade_target_type)),
-                   upgrade_target_model);
+        block->AddInt(brigade ? BrigadeTypeToken(uint32_t(upgrade_target_type))
+                              : DivisionTypeToken(uint32_t(upgrade_target_type)),
+                      upgrade_target_model);
     return block;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CBlockNode;
+class CScriptNode;
 class CStatementReader;
 
 /** Equipment slots of a model, in the order of the `equipment` block's keywords. */
@@ -18,7 +19,7 @@ public:
     int32_t ReadSection(CStatementReader& reader);
     /** The block that ReadSection reads back: the keys of this kind, the equipment that is not 0
      *  and the upgrade target, named by a brigade keyword for a brigade's record. */
-    virtual CBlockNode* Write(bool brigade) const;
+    virtual CScriptNode* Write(bool brigade) const;
 
     int32_t type = 140;
     float cost = 0.0f;

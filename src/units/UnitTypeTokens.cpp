@@ -42,20 +42,29 @@ int32_t TypeToken(uint32_t type, const char* const* named, uint32_t namedCount, 
         std::snprintf(word, sizeof word, "%c_%02u", prefix, type - 40);
     return LookupKeywordId(word);
 }
+
+// The keyword table never changes: each type's token is looked up once. Readers ask for every
+// type's token in turn to find the type of a key.
+struct TypeTokens {
+    int32_t division[kTypeSlots];
+    int32_t brigade[kTypeSlots];
+};
+
+const TypeTokens& Tokens()
+{
+    static const TypeTokens tokens = [] {
+        BuildKeywordMap();
+        TypeTokens made{};
+        for (uint32_t t = 0; t < kTypeSlots; ++t) {
+            made.division[t] = TypeToken(t, kNamedDivisions, kNamedDivisionCount, 'd');
+            made.brigade[t] = TypeToken(t, kNamedBrigades, kNamedBrigadeCount, 'b');
+        }
+        return made;
+    }();
+    return tokens;
+}
 }  // namespace
 
-int32_t DivisionTypeToken(uint32_t type)
-{
-    BuildKeywordMap();
-    if (type >= kTypeSlots)
-        type = 0;
-    return TypeToken(type, kNamedDivisions, kNamedDivisionCount, 'd');
-}
+int32_t DivisionTypeToken(uint32_t type) { return Tokens().division[type < kTypeSlots ? type : 0]; }
 
-int32_t BrigadeTypeToken(uint32_t type)
-{
-    BuildKeywordMap();
-    if (type >= kTypeSlots)
-        type = 0;
-    return TypeToken(type, kNamedBrigades, kNamedBrigadeCount, 'b');
-}
+int32_t BrigadeTypeToken(uint32_t type) { return Tokens().brigade[type < kTypeSlots ? type : 0]; }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScriptFixture.h"
 #include "core/NamedObject.h"
@@ -320,6 +321,83 @@ TEST_F(ScriptWriter, ReferencesAndSplicing)
     EXPECT_TRUE(id.AssignFrom(&other));
     EXPECT_EQ(id.GetId(), CObjectId(6, 9));
     EXPECT_EQ(id.GetTokenId(), kKeyId);
+}
+
+// A row of pairs prints as the block of pair nodes it stands for, at every depth (a block spreads
+// over lines only above depth 3 and past three statements) and for every kind of value.
+TEST_F(ScriptWriter, PairRowPrintsAsItsBlockOfPairs)
+{
+    struct Value {
+        char kind;  // i int, f float, b bool, r a row of two ints, n no node
+        double number;
+    };
+    const std::vector<std::vector<Value>> rows = {
+        {},
+        {{'i', 7}},
+        {{'f', 0.1}, {'b', 1}, {'b', 0}},
+        {{'i', -2147483647.0 - 1}, {'f', -3e9}, {'b', 1}, {'i', 0}},
+        {{'r', 0}, {'f', 16777217.0}, {'n', 0}, {'i', 2}, {'f', -0.0}},
+        {{'f', 2.5}, {'f', 1e-5}, {'r', 0}, {'i', 1}, {'i', 2}, {'i', 3}},
+    };
+    const int32_t keys[] = {kKeyX, kKeyY, 1000, kKeyHour, 1689, kKeyDay};
+    auto asRow = [&](const std::vector<Value>& values) {
+        auto* row = new CPairRowNode;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const Value& v = values[i];
+            if (v.kind == 'i')
+                row->AddInt(keys[i], int32_t(v.number));
+            else if (v.kind == 'f')
+                row->AddFloat(keys[i], float(v.number));
+            else if (v.kind == 'b')
+                row->AddBool(keys[i], v.number != 0);
+            else if (v.kind == 'n')
+                row->AddNode(keys[i], nullptr);
+            else {
+                auto* inner = new CPairRowNode;
+                inner->AddInt(kKeyX, 4);
+                inner->AddInt(kKeyY, 5);
+                row->AddNode(keys[i], inner);
+            }
+        }
+        EXPECT_EQ(row->GetCount(), int32_t(values.size()));
+        return row;
+    };
+    auto asBlock = [&](const std::vector<Value>& values) {
+        auto* block = new CBlockNode;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const Value& v = values[i];
+            CScriptNode* value = nullptr;
+            if (v.kind == 'i')
+                value = new CIntNode(int32_t(v.number));
+            else if (v.kind == 'f')
+                value = new CFloatNode(float(v.number));
+            else if (v.kind == 'b')
+                value = new CBoolNode(v.number != 0);
+            else if (v.kind == 'r') {
+                auto* inner = new CBlockNode;
+                inner->AddChild(new CPairNode(kKeyX, new CIntNode(4)));
+                inner->AddChild(new CPairNode(kKeyY, new CIntNode(5)));
+                value = inner;
+            }
+            block->AddChild(new CPairNode(keys[i], value));
+        }
+        return block;
+    };
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int depth = 0; depth <= 4; ++depth) {
+            SCOPED_TRACE(testing::Message() << "row " << r << " at depth " << depth);
+            const std::string byRow = Print({new CPairNode(kKeyProvince, depth ? Nest(depth, asRow(rows[r])) : asRow(rows[r]))});
+            const std::string byBlock = Print({new CPairNode(kKeyProvince, depth ? Nest(depth, asBlock(rows[r])) : asBlock(rows[r]))});
+            EXPECT_EQ(byRow, byBlock);
+        }
+    // A row held elsewhere outlives the pair that printed it; a failed write stops it.
+    CPairRowNode* held = asRow(rows[3]);
+    CScriptNode::Hold(held);
+    delete new CPairNode(kKeyX, held);
+    EXPECT_EQ(held->references, 1);
+    CStatementReader fileless;
+    EXPECT_EQ(PrintNodeTree(fileless, held), -2);
+    CScriptNode::Release(held);
 }
 
 class Named : public CNamedObject {

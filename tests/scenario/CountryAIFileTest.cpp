@@ -12,6 +12,7 @@
 #include "core/ModFolder.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "country/CountryTags.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
 #include "engine/EventTypes.h"
@@ -20,6 +21,7 @@
 #include "engine/Scheduler.h"
 #include "net/DirectPlaySession.h"
 #include "platform/MessageBox.h"
+#include "scenario/AIFileCache.h"
 #include "support/ScriptBlock.h"
 #include "support/TempDir.h"
 
@@ -185,6 +187,69 @@ TEST_F(CountryAIFileTest, AMissingFileKeepsThePreferencesAndAComputerCountryHear
     for (size_t i = 0; i < heard.size(); ++i) {
         EXPECT_EQ(i < 2 ? _CKVEVT_CAN_UPGRADE_UNIT_TYPE_ : _CKVEVT_CAN_UPGRADE_BRIGADE_TYPE_, heard[i].type);
         EXPECT_EQ(int32_t(i < 2 ? i : i - 2), heard[i].index);
+    }
+}
+
+// While a game file is read the countries share one reading of each AI file: a file changed or
+// made meanwhile is not seen until the keeping ends. Each country still holds its own
+// preferences, read as from the disk, and what one changes stays its own.
+TEST_F(CountryAIFileTest, FilesAreReadOnceWhileKeptAndAnewAfter)
+{
+    // CR LF lines, a nested block and a list of countries: the kept bytes go through the reader
+    // as the file's would.
+    const std::string first =
+        "war = 70\r\nswitch = yes\r\nneutrality = 15\r\ncombat = { ITA = 30 GER = 55 }\r\n"
+        "invasion = { base = 2 redirect = home }\r\n";
+    qvtest::WriteFile("ai/minor_default.ai", first);
+    auto printed = [](CCountry* c) { return qvtest::PrintedPair("ai", c->ai_prefs.Write()); };
+    std::vector<CCountry*> made;
+    auto country = [&](uint32_t id, const char* tag) {
+        CCountry* c = Country(id, tag);
+        made.push_back(c);
+        return c;
+    };
+
+    CCountry* direct = country(4, "ITA");
+    direct->ChooseAIFile();  // not kept: from the disk
+    EXPECT_EQ(70, direct->ai_prefs.war);
+    const std::string fromDisk = printed(direct);
+    {
+        const CAIFilesReadOnce keep;
+        CCountry* a = country(9, "ITA");
+        a->ChooseAIFile();
+        EXPECT_STREQ("minor_default.ai", a->ai_file);
+        EXPECT_EQ(fromDisk, printed(a));
+
+        qvtest::WriteFile("ai/minor_default.ai", "war = 20\n");
+        qvtest::WriteFile("ai/ITA.ai", "war = 40\n");  // looked for before: still missing
+        a->ai_prefs.war = 5;
+        a->ai_prefs.combat.RemoveAll();
+        {
+            const CAIFilesReadOnce inner;  // nested: its end forgets nothing
+        }
+        CCountry* b = country(16, "ITA");
+        b->ChooseAIFile();
+        EXPECT_STREQ("minor_default.ai", b->ai_file);
+        EXPECT_EQ(fromDisk, printed(b)) << "the first reading, untouched by the other country's changes";
+        EXPECT_EQ(55, b->ai_prefs.GetCombatValue(GetCountryIdByTag("GER")));
+        EXPECT_EQ(5, a->ai_prefs.war);
+
+        // An empty file gives the defaults, kept or not.
+        qvtest::WriteFile("ai/empty.ai", "");
+        CCountry* e = country(14, "ROM");
+        e->FindAIFile("empty.ai");
+        CCountry* plain = country(15, "HUN");
+        EXPECT_EQ(printed(plain), printed(e));
+    }
+    CCountry* c = country(17, "ITA");
+    c->ChooseAIFile();
+    EXPECT_STREQ("ITA.ai", c->ai_file) << "looked up anew";
+    c->FindAIFile("minor_default.ai");
+    EXPECT_EQ(20, c->ai_prefs.war) << "read anew";
+    for (CCountry* m : made) {
+        CountryTable[m->GetIndex()] = nullptr;
+        CountryList.Remove(m);
+        delete m;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "country/diplomacy/DiplomaticCosts.h"
 #include "country/diplomacy/Relations.h"
 #include "core/Log.h"
+#include "core/ScriptNode.h"
 #include "core/StatementReader.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
@@ -97,28 +98,29 @@ int32_t CRelation::Read(CStatementReader& reader)
     }
 }
 
+// A row of pairs: every country writes a relation to nearly every other.
 CScriptNode* CRelation::Write() const
 {
-    auto* block = new CBlockNode();
-    AddCountryPair(block, QV_KW("tag"), other_country);
+    auto* row = new CPairRowNode();
+    row->AddNode(QV_KW("tag"), new CIdNode(CObjectId(kKindCountry, other_country)));
     if (value != 0.0f)
-        AddFloatPair(block, QV_KW("value"), value);
+        row->AddFloat(QV_KW("value"), value);
     if (frustration != 0.0f)
-        AddFloatPair(block, QV_KW("frustration"), frustration);
+        row->AddFloat(QV_KW("frustration"), frustration);
     if (refuse_trade)
-        AddBoolPair(block, QV_KW("refusetrade"), true);
+        row->AddBool(QV_KW("refusetrade"), true);
     if (trade)
-        AddBoolPair(block, QV_KW("trade"), true);
+        row->AddBool(QV_KW("trade"), true);
     if (military_access)
-        AddBoolPair(block, QV_KW("access"), true);
+        row->AddBool(QV_KW("access"), true);
     if (warned_date.year > 0 && DateCounts(warned_date))
-        AddDatePair(block, QV_KW("warned"), warned_date);
+        row->AddNode(QV_KW("warned"), warned_date.Write());
     if (date.year > 0 && DateCounts(date))
-        AddDatePair(block, QV_KW("guaranteed"), date);
+        row->AddNode(QV_KW("guaranteed"), date.Write());
     const CCountry* self = GetCountry(owner);
     if (self && other_country < static_cast<uint32_t>(kCountryTableSize) && self->expeditionary_refusals[other_country])
-        AddBoolPair(block, QV_KW("dont_want_exp_forces"), true);
-    return block;
+        row->AddBool(QV_KW("dont_want_exp_forces"), true);
+    return row;
 }
 
 // --- The diplomacy object ---

@@ -4,6 +4,7 @@
 #include "country/prefs/AIPrefsReading.h"
 #include "country/prefs/AIPrefsSections.h"
 #include "core/ScriptKeywords.h"
+#include "core/ScriptNode.h"
 #include "database/UnitDatabase.h"
 #include "units/UnitTypeTokens.h"
 
@@ -162,22 +163,23 @@ int32_t CAIMilitaryPrefs::Read(CStatementReader& reader)
     }
 }
 
+// A share per unit type, every country: one row of pairs, not three nodes a pair.
 CScriptNode* CAIMilitaryPrefs::Write()
 {
-    auto* block = new CBlockNode();
-    aiprefs::AddBool(block, "relative_build_scheme", relative_build_scheme);
-    aiprefs::AddInt(block, "max_batch_peace", max_batch_peace);
-    aiprefs::AddInt(block, "max_batch_war", max_batch_war);
-    aiprefs::AddInt(block, "max_batch_home_front", max_batch_home_front);
-    aiprefs::AddFloat(block, "extra_convoys_war", extra_convoys_war);
-    aiprefs::AddFloat(block, "extra_convoys_peace", extra_convoys_peace);
+    auto* row = new CPairRowNode();
+    row->AddBool(CStaticKey{"relative_build_scheme"}, relative_build_scheme);
+    row->AddInt(CStaticKey{"max_batch_peace"}, max_batch_peace);
+    row->AddInt(CStaticKey{"max_batch_war"}, max_batch_war);
+    row->AddInt(CStaticKey{"max_batch_home_front"}, max_batch_home_front);
+    row->AddFloat(CStaticKey{"extra_convoys_war"}, extra_convoys_war);
+    row->AddFloat(CStaticKey{"extra_convoys_peace"}, extra_convoys_peace);
     for (int32_t t = 0; t < HeldCount(DivisionTypeCount); ++t)
         if (const char* keyword = DivisionKeyword(t))
-            aiprefs::AddFloat(block, keyword, division_shares[t]);
+            row->AddFloat(CStaticKey{keyword}, division_shares[t]);
     for (int32_t t = 1; t < HeldCount(BrigadeTypeCount); ++t)
         if (const char* keyword = BrigadeKeyword(t))
-            aiprefs::AddFloat(block, keyword, brigade_chances[t]);
-    return block;
+            row->AddFloat(CStaticKey{keyword}, brigade_chances[t]);
+    return row;
 }
 
 CAIUpgradePrefs::CAIUpgradePrefs()

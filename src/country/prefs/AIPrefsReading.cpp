@@ -84,7 +84,8 @@ BlockEnd ReadCountryValues(CStatementReader& reader, CEntryList<CountryListEntry
 
 void AddNode(CBlockNode* block, const char* key, CScriptNode* value)
 {
-    block->AppendChild(new CPairNode(new CTokenNode(key), value));
+    // Every key here is a literal or a keyword table's text.
+    block->AppendChild(new CPairNode(CStaticKey{key}, value));
 }
 void AddFloat(CBlockNode* block, const char* key, float value) { AddNode(block, key, new CFloatNode(value)); }
 void AddInt(CBlockNode* block, const char* key, int32_t value) { AddNode(block, key, new CIntNode(value)); }
@@ -124,13 +125,13 @@ CBlockNode* CountryBlock(const CLinkedList<uint32_t>& list)
     return block;
 }
 
-CBlockNode* CountryValueBlock(const CEntryList<CountryListEntry>& list)
+CScriptNode* CountryValueBlock(const CEntryList<CountryListEntry>& list)
 {
-    auto* block = new CBlockNode();
+    // A country's tag text lives in the tag table for the whole program.
+    auto* row = new CPairRowNode();
     for (auto* node = list.head; node; node = node->next)
-        block->AppendChild(
-            new CPairNode(new CTokenNode(ScriptCountryTag(node->value->country)), new CIntNode(node->value->value)));
-    return block;
+        row->AddInt(CStaticKey{ScriptCountryTag(node->value->country)}, node->value->value);
+    return row;
 }
 
 CBlockNode* ProvinceValueBlock(const CEntryList<ProvinceValueEntry>& list)

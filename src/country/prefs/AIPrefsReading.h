@@ -54,6 +54,7 @@ bool NextEntry(CStatementReader& reader, BlockEnd& end);
 BlockEnd ReadCountryValues(CStatementReader& reader, CEntryList<CountryListEntry>& list, const char* invalid,
                            const char* used);
 
+// The keys are kept, not copied: literals and keyword tables' texts only.
 void AddFloat(CBlockNode* block, const char* key, float value);
 void AddInt(CBlockNode* block, const char* key, int32_t value);
 void AddBool(CBlockNode* block, const char* key, bool value);
@@ -66,7 +67,7 @@ void AddNumberedFloat(CBlockNode* block, int64_t number, float value);
 CBlockNode* IntBlock(const CLinkedList<int32_t>& list);
 /** Country ids as id nodes of the country kind, printed as tags. */
 CBlockNode* CountryBlock(const CLinkedList<uint32_t>& list);
-CBlockNode* CountryValueBlock(const CEntryList<CountryListEntry>& list);
+CScriptNode* CountryValueBlock(const CEntryList<CountryListEntry>& list);
 CBlockNode* ProvinceValueBlock(const CEntryList<ProvinceValueEntry>& list);
 
 }  // namespace aiprefs
