@@ -171,6 +171,10 @@ void CMission::Execute(CUnit* unit)
     }
     if (type != MISSION_SUPPORT_ATTACK && unit->IsMoving())
         return;
+    // An army without a mission, not retreating, does nothing in its mission's hour: most armies
+    // of a large country stand so, and are spared the walk through its kinds.
+    if (type == MISSION_NONE && unit->IsLandUnit())
+        return;
     ExecuteByKind(unit);
 }
 

@@ -620,3 +620,43 @@ TEST_F(MissionExecutionTest, OrderChecks)
 }
 
 }  // namespace
+
+// An army without a mission is passed over before its kinds are walked: in every state the walk
+// would see, the hour ends with the same orders sent and the same mission as the walk leaves.
+TEST_F(MissionExecutionTest, AnArmyWithoutAMissionEndsItsHourAsTheWalkOfItsKindsDoes)
+{
+    struct Case {
+        const char* name;
+        uint32_t province;
+        int32_t staleTarget;
+        int32_t controller;
+    };
+    const Case cases[] = {
+        {"standing at home", 1, 0, kControllerComputer},
+        {"on enemy ground", 2, 0, kControllerComputer},
+        {"a stale target where it stands", 3, 3, kControllerComputer},
+        {"a stale target elsewhere", 1, 4, kControllerComputer},
+        {"a player's army", 1, 2, kControllerLocalHuman},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountryControllerKind[1] = c.controller;
+        std::vector<std::pair<int32_t, int32_t>> missions;
+        std::vector<size_t> moves;
+        for (const bool plain : {true, false}) {
+            ServerMoves.clear();
+            auto* army = Place<CLandUnit>(c.province);
+            AddDivision(army, 0);
+            Give(army, MISSION_NONE, c.staleTarget);
+            if (plain)
+                army->mission.ExecuteByKind(army);
+            else
+                army->mission.Execute(army);
+            missions.emplace_back(army->mission.type, army->mission.target);
+            moves.push_back(ServerMoves.size());
+        }
+        EXPECT_EQ(missions[0], missions[1]);
+        EXPECT_EQ(moves[0], moves[1]);
+        EXPECT_EQ(0u, moves[1]);
+    }
+}
