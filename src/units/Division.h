@@ -97,6 +97,30 @@ struct CUnitHourShared {
     // Set by the hour for the division it asks about: it stands at its full organisation, so a change
     // shown not to be negative may be answered as 0 without the first division's value.
     bool atFullOrganisation = false;
+    // Whom and where the in-supply answer was asked for: the army's owner (its pointer and its
+    // number), its controller's number and its province.
+    const CCountry* inSupplyOwner = nullptr;
+    uint32_t inSupplyOwnerId = 0;
+    uint32_t inSupplyControllerId = 0;
+    uint32_t inSupplyProvince = 0;
+    // Within a country's walk of its units, the supply route, the in-supply answer and the
+    // difficulty are carried from one army's hour to the next: between two armies' organisation
+    // steps what they read changes only through a routed event or an owner's change, which the
+    // world's counters taken at the end of the last step tell, and the stocks and pools they read
+    // only by a draw that CCountry::supplyThresholdDraws counts, as within one hour.
+    bool carryOpen = false;
+    bool carried = false;
+    uint64_t carriedRouted = 0;
+    uint64_t carriedOwners = 0;
+    /** The walk's carrying begins (every answer unknown) or ends. */
+    void OpenCarry();
+    void CloseCarry();
+    /** Before a unit's organisation step: the answers the last army's step left, where they are
+     *  carried and nothing they read has changed since, else none. `carries`: the unit is an army
+     *  on land, not carried, not in battle nor retreating. */
+    void BeginUnit(const CUnit& unit, bool carries);
+    /** After the step: what the next army's step may start from. */
+    void EndUnit(bool carries);
     /** Every answer unknown again, for the next unit's hour: each kept value is read only once its
      *  mark says it was found, so the marks alone are reset (clearing the whole record each hour of
      *  each unit cost more than the marks' few stores). */

@@ -12,7 +12,9 @@
 #include "database/Difficulty.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
+#include "engine/KVEvent.h"
 #include "map/Building.h"
+#include "map/ProvinceOwners.h"
 #include "map/Province.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
@@ -147,6 +149,10 @@ bool RegainInSupply(const CUnit& u, CUnitHourShared* shared)
         shared->inSupply = u.IsInSupply(&shared->supplyRoute);
         shared->inSupplyDraws = CCountry::supplyThresholdDraws;
         shared->inSupplyKnown = true;
+        shared->inSupplyOwner = u.owner;
+        shared->inSupplyOwnerId = u.ownerId;
+        shared->inSupplyControllerId = u.controllerId;
+        shared->inSupplyProvince = u.province;
     }
     return shared->inSupply;
 }
@@ -211,6 +217,43 @@ float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared);
 float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared);
 
 }  // namespace
+
+void CUnitHourShared::OpenCarry()
+{
+    Forget();
+    carried = false;
+    carryOpen = true;
+}
+
+void CUnitHourShared::CloseCarry()
+{
+    carryOpen = false;
+    carried = false;
+}
+
+void CUnitHourShared::BeginUnit(const CUnit& u, bool carries)
+{
+    const bool stands = carryOpen && carried && carries && carriedRouted == RoutedEventCount &&
+                        carriedOwners == ProvinceOwnersEpoch;
+    if (!stands) {
+        Forget();
+        return;
+    }
+    // The route is its own country's and province's, which it checks at each draw; the difficulty
+    // is its payer's, checked at each ask. The first value and the distance are the unit's own.
+    firstValueKnown = false;
+    distanceFactorKnown = false;
+    if (inSupplyOwner != u.owner || inSupplyOwnerId != u.ownerId || inSupplyControllerId != u.controllerId ||
+        inSupplyProvince != u.province)
+        inSupplyKnown = false;
+}
+
+void CUnitHourShared::EndUnit(bool carries)
+{
+    carried = carryOpen && carries;
+    carriedRouted = RoutedEventCount;
+    carriedOwners = ProvinceOwnersEpoch;
+}
 
 float CDivision::GetOrganisationChange(bool apply, CUnitHourShared* shared)
 {

@@ -854,3 +854,8 @@ public:
         return 0.0f;
     }
 };
+
+/** Around a country's walk of its units' hours: between the two, an army's organisation step may
+ *  start from the answers the last army's step left, where nothing they read has changed. */
+void OpenUnitHourCarry();
+void CloseUnitHourCarry();

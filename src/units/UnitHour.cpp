@@ -96,6 +96,13 @@ float HourMeanOrganisationRatio(const CUnit& unit)
 // (one per thread, as the other scratch records). Nothing the step calls runs another unit's hour.
 thread_local CUnitHourShared HourShared;
 
+// An army on its own ground's hour, as far as its organisation step reads it: on land, not carried,
+// not in battle nor retreating. Only such armies' steps carry their answers to the next.
+bool CarriesHourAnswers(const CUnit& u, bool land)
+{
+    return land && !u.carrier && u.combats.IsEmpty() && !u.currentCombat && !u.retreating;
+}
+
 bool IsSeaTerrain(const CProvince* p) { return p && (p->terrain == 8 || p->terrain == 9); }
 
 /** The host's stop of a moving unit, by the move-cancel every machine hears. A client hears of it
@@ -286,7 +293,8 @@ bool CUnit::OnHour()
         controllerId = kNoCountryId;
     // 13. Organisation.
     CUnitHourShared& shared = HourShared;
-    shared.Forget();
+    const bool carries = CarriesHourAnswers(*this, land);
+    shared.BeginUnit(*this, carries);
     for (CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next) {
         CDivision* division = d->value;
         if (!division)
@@ -302,6 +310,7 @@ bool CUnit::OnHour()
             o = 0.0f;
         division->organisation = o;
     }
+    shared.EndUnit(carries);
     // 14. Home.
     ComputeHome();
     // 15. Dig-in lost.
@@ -473,6 +482,10 @@ bool CUnit::OnHour()
     }
     return true;
 }
+
+void OpenUnitHourCarry() { HourShared.OpenCarry(); }
+
+void CloseUnitHourCarry() { HourShared.CloseCarry(); }
 
 uint32_t CUnit::FindNearestOwnAirBase() const
 {
