@@ -108,6 +108,16 @@ struct CUnitHourShared {
     // steps what they read changes only through a routed event or an owner's change, which the
     // world's counters taken at the end of the last step tell, and the stocks and pools they read
     // only by a draw that CCountry::supplyThresholdDraws counts, as within one hour.
+    // Whose first division value was worked out, where its army carries it to the next: the army
+    // had one division and no commander of its own (so neither a logistics nor an HQ leader), and
+    // the value read then only the division's owner, its offensive and its land flag, and the
+    // army's owner and province.
+    bool firstValueCarries = false;
+    const CCountry* firstValueOwner = nullptr;
+    const CCountry* firstValueUnitOwner = nullptr;
+    uint32_t firstValueProvince = 0;
+    bool firstValueOffensive = false;
+    uint8_t firstValueLand = 0;
     bool carryOpen = false;
     bool carried = false;
     uint64_t carriedRouted = 0;
@@ -121,12 +131,15 @@ struct CUnitHourShared {
     void BeginUnit(const CUnit& unit, bool carries);
     /** After the step: what the next army's step may start from. */
     void EndUnit(bool carries);
+    /** The first value was just worked out for the unit: whether and with what key it is carried. */
+    void NoteFirstValue(const CUnit& unit);
     /** Every answer unknown again, for the next unit's hour: each kept value is read only once its
      *  mark says it was found, so the marks alone are reset (clearing the whole record each hour of
      *  each unit cost more than the marks' few stores). */
     void Forget()
     {
         firstValueKnown = false;
+        firstValueCarries = false;
         distanceFactorKnown = false;
         difficultyCountry = nullptr;
         inSupplyKnown = false;

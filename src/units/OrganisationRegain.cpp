@@ -126,6 +126,7 @@ float RegainFirstDivisionValue(const CUnit& u, CUnitHourShared* shared)
     if (!shared->firstValueKnown) {
         shared->firstValue = u.GetFirstDivisionValue();
         shared->firstValueKnown = true;
+        shared->NoteFirstValue(u);
     }
     return shared->firstValue;
 }
@@ -218,6 +219,20 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared);
 
 }  // namespace
 
+namespace {
+
+// The first division of an army whose first value reads no more than its carried key: one
+// division, no commander of its own, a placeholder neither of logistics nor over an HQ division.
+const CDivision* FirstValueCarrier(const CUnit& u)
+{
+    const CDivision* d = u.divisions.head && !u.divisions.head->next ? u.divisions.head->value : nullptr;
+    if (!d || u.leader || (u.defaultLeader.traits & 1u) || (u.defaultLeader.rank < 2 && d->base_type == 10))
+        return nullptr;
+    return d;
+}
+
+}  // namespace
+
 void CUnitHourShared::OpenCarry()
 {
     Forget();
@@ -240,12 +255,32 @@ void CUnitHourShared::BeginUnit(const CUnit& u, bool carries)
         return;
     }
     // The route is its own country's and province's, which it checks at each draw; the difficulty
-    // is its payer's, checked at each ask. The first value and the distance are the unit's own.
-    firstValueKnown = false;
+    // is its payer's, checked at each ask. The distance is the unit's own (its home); the first
+    // value is the last army's where the new one matches what it read.
     distanceFactorKnown = false;
+    firstValueKnown = false;
+    if (firstValueCarries) {
+        const CDivision* d = FirstValueCarrier(u);
+        firstValueKnown = d && d->owner == firstValueOwner && u.owner == firstValueUnitOwner &&
+                          u.province == firstValueProvince && d->flags[kFlagLand] == firstValueLand &&
+                          d->IsOnOffensive() == firstValueOffensive;
+    }
     if (inSupplyOwner != u.owner || inSupplyOwnerId != u.ownerId || inSupplyControllerId != u.controllerId ||
         inSupplyProvince != u.province)
         inSupplyKnown = false;
+}
+
+void CUnitHourShared::NoteFirstValue(const CUnit& u)
+{
+    const CDivision* d = FirstValueCarrier(u);
+    firstValueCarries = d != nullptr;
+    if (!d)
+        return;
+    firstValueOwner = d->owner;
+    firstValueUnitOwner = u.owner;
+    firstValueProvince = u.province;
+    firstValueOffensive = d->IsOnOffensive();
+    firstValueLand = d->flags[kFlagLand];
 }
 
 void CUnitHourShared::EndUnit(bool carries)
