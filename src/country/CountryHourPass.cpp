@@ -365,9 +365,12 @@ int32_t CCountry::OnTimerTickLoop(CKVEvent* event)
             __builtin_prefetch(&v->deleting);
             __builtin_prefetch(&v->combats);
             __builtin_prefetch(&v->pendingOwnerId);
+            __builtin_prefetch(&v->movePath);
         },
         [event](CLinkedListNode<CUnit*>* node) {
-            return node->value && !node->removed && node->value->HandleEvent(event) != 0;
+            // Most armies stand still out of battle: their handler is not asked.
+            return node->value && !node->removed && !node->value->TickLeavesAsItIs() &&
+                   node->value->HandleEvent(event) != 0;
         });
     return 0;
 }

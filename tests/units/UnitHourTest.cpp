@@ -5,6 +5,7 @@
 #include "BareUnitWorld.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "combat/GameServer.h"
@@ -27,6 +28,7 @@
 #include "units/Division.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
+#include "units/UnitMarks.h"
 #include "support/TestProvinces.h"
 
 namespace {
@@ -418,3 +420,80 @@ TEST_F(UnitHourTest, FlakFiresAtStrikesEnteringHostileGround)
 }
 
 }  // namespace
+
+TEST_F(UnitHourTest, TheTickPassesOverOnlyUnitsItWouldLeaveAsTheyAre)
+{
+    // Each state: whether the country's tick walk passes the unit over, and what the tick's handler
+    // changes in it. A unit passed over is one the handler leaves as it is.
+    struct Case {
+        const char* what;
+        std::function<CUnit*()> make;
+        bool passedOver;
+    };
+    const Case cases[] = {
+        {"an army standing still", [this] { return Unit<CLandUnit>(1, 1); }, true},
+        {"an army being deleted",
+         [this] {
+             CUnit* u = Unit<CLandUnit>(1, 1);
+             u->combats.AddTail(nullptr);
+             u->deleting = 1;
+             return u;
+         },
+         true},
+        {"an army on the move",
+         [this] {
+             CUnit* u = Unit<CLandUnit>(1, 1);
+             u->movePath.AddTail(2);
+             return u;
+         },
+         false},
+        {"an army in battle",
+         [this] {
+             CUnit* u = Unit<CLandUnit>(1, 1);
+             u->combats.AddTail(nullptr);
+             return u;
+         },
+         false},
+        {"an army in battle on the move",
+         [this] {
+             CUnit* u = Unit<CLandUnit>(1, 1);
+             u->combats.AddTail(nullptr);
+             u->movePath.AddTail(2);
+             return u;
+         },
+         false},
+        {"a fleet at anchor", [this] { return Unit<CNavalUnit>(4, 1, 30); }, false},
+        {"an air unit at its base",
+         [this] {
+             CUnit* u = Unit<CAirUnit>(1, 1);
+             u->base = 1;
+             return u;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CUnit* unit = c.make();
+        EXPECT_EQ(c.passedOver, unit->TickLeavesAsItIs());
+        const int32_t active = unit->lastActiveDate.TotalHours(), combat = unit->lastCombatDate.TotalHours();
+        const size_t queued = Queued(_CKVEVT_UNITDELETE_).size() + Queued(_CKVEVT_SWITCH_ALLEGIANCE_).size();
+        CCatalogueEvent tick(_CKVEVT_TIMER_TICK_LOOP_, unit->GetId());
+        unit->HandleEvent(&tick);
+        const bool same = unit->lastActiveDate.TotalHours() == active && unit->lastCombatDate.TotalHours() == combat &&
+                          queued == Queued(_CKVEVT_UNITDELETE_).size() + Queued(_CKVEVT_SWITCH_ALLEGIANCE_).size();
+        EXPECT_TRUE(same || !c.passedOver);
+        unit->combats.RemoveAll();
+        unit->movePath.RemoveAll();
+        unit->deleting = 0;
+    }
+    // A change of owner pending is the tick's to carry out.
+    CUnit* changing = Unit<CLandUnit>(1, 1);
+    changing->pendingOwnerId = 2;
+    EXPECT_FALSE(changing->TickLeavesAsItIs());
+    changing->pendingOwnerId = 0;
+    // Once a unit was drawn, the tick keeps its size marker.
+    CUnit::anyMarks = true;
+    changing->marks = new CUnitMarks(changing);
+    EXPECT_FALSE(changing->TickLeavesAsItIs());
+    CUnit::anyMarks = false;
+}
