@@ -118,6 +118,11 @@ struct CUnitHourShared {
     uint32_t firstValueProvince = 0;
     bool firstValueOffensive = false;
     uint8_t firstValueLand = 0;
+    // Where the distance factor was worked out: the army's province, its home (found already) and
+    // its owner, all it reads but its owner's modifier, which only an event changes.
+    uint32_t distanceProvince = 0;
+    uint32_t distanceHome = 0;
+    const CCountry* distanceOwner = nullptr;
     bool carryOpen = false;
     bool carried = false;
     uint64_t carriedRouted = 0;

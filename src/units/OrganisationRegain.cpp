@@ -138,6 +138,9 @@ float RegainSupplyDistanceFactor(CLandUnit& land, CUnitHourShared* shared)
     if (!shared->distanceFactorKnown) {
         shared->distanceFactor = land.GetSupplyDistanceFactor();
         shared->distanceFactorKnown = true;
+        shared->distanceProvince = land.province;
+        shared->distanceHome = land.home;
+        shared->distanceOwner = land.owner;
     }
     return shared->distanceFactor;
 }
@@ -255,9 +258,11 @@ void CUnitHourShared::BeginUnit(const CUnit& u, bool carries)
         return;
     }
     // The route is its own country's and province's, which it checks at each draw; the difficulty
-    // is its payer's, checked at each ask. The distance is the unit's own (its home); the first
-    // value is the last army's where the new one matches what it read.
-    distanceFactorKnown = false;
+    // is its payer's, checked at each ask. The distance factor and the first value are the last
+    // army's where the new one matches what they read.
+    // A home not found yet is found by the factor's question: asked again.
+    distanceFactorKnown = distanceFactorKnown && u.home != 0 && u.home == distanceHome &&
+                          u.province == distanceProvince && u.owner == distanceOwner;
     firstValueKnown = false;
     if (firstValueCarries) {
         const CDivision* d = FirstValueCarrier(u);

@@ -470,6 +470,15 @@ TEST_F(OrganisationRegain, AWalksArmyStartsFromTheLastArmysAnswersOnlyWhereNothi
          true, true, true},
         {"under another controller", [](CLandDivision&, CLandDivision& d) { d.unit->controllerId = 2; }, true, true,
          false},
+        {"far from its home",
+         [this](CLandDivision& first, CLandDivision& d) {
+             first.unit->home = 1;
+             d.unit->home = 3;
+             P(3).center_position[0] = 4000;
+             GameConstants.economy.value[86] = 1.0f;
+         },
+         true, true, true},
+        {"with a home not found yet", [](CLandDivision&, CLandDivision& d) { d.unit->home = 0; }, true, true, false},
         {"after the first's draw took the last supplies",
          [](CLandDivision&, CLandDivision&) {}, true, true, true},
         {"after a handler gave the ground to another",
@@ -492,9 +501,11 @@ TEST_F(OrganisationRegain, AWalksArmyStartsFromTheLastArmysAnswersOnlyWhereNothi
         float change;
         uint8_t noFuel, noSupplies;
         float oil, supplies;
+        uint32_t home;
     };
     const auto play = [&](const Case& c, bool carry) {
         a->stockpile[kResourceSupplies] = a->stockpile[kResourceOil] = 1000.0f;
+        GameConstants.economy.value[86] = 0.0f;
         P(1).SetOwnerQuiet(a);
         P(1).controller = a;
         CLandDivision* first = Army(a, 1, 10.0f);
@@ -517,7 +528,8 @@ TEST_F(OrganisationRegain, AWalksArmyStartsFromTheLastArmysAnswersOnlyWhereNothi
         if (walk)
             shared.CloseCarry();
         second->unit->combats.RemoveAll();
-        return Outcome{change, second->flags[kFlagNoFuel], second->flags[kFlagNoSupplies], Oil(), Supplies()};
+        return Outcome{change, second->flags[kFlagNoFuel], second->flags[kFlagNoSupplies], Oil(), Supplies(),
+                       second->unit->home};
     };
     const float beside = play(cases[0], false).change;
     for (const Case& c : cases) {
@@ -530,6 +542,7 @@ TEST_F(OrganisationRegain, AWalksArmyStartsFromTheLastArmysAnswersOnlyWhereNothi
         EXPECT_EQ(plain.noSupplies, carried.noSupplies);
         EXPECT_EQ(plain.oil, carried.oil);
         EXPECT_EQ(plain.supplies, carried.supplies);
+        EXPECT_EQ(plain.home, carried.home);
         EXPECT_EQ(c.differs, plain.change != beside) << plain.change << " against " << beside;
     }
     P(1).SetOwnerQuiet(a);
