@@ -384,8 +384,9 @@ bool CUnit::OnHour()
             CCombatServer::CheckUnit(this, province);
     }
     // 19. Return to base.
-    if (host && base != 0 && province != base && (mission.IsStrikeMission() || mission.type == MISSION_CONVOY_AIR_RAIDING) &&
-        !currentCombat && combats.IsEmpty() && movePath.IsEmpty())
+    if (host && base != 0 && province != base &&
+        (mission.IsStrikeMission() || mission.type == MISSION_CONVOY_AIR_RAIDING) && !currentCombat &&
+        combats.IsEmpty() && movePath.IsEmpty())
         SendMissionMove(this, base);
     // 20. Retreat into safety; 21. contact and overdue steps.
     bool retreatStep = false;
