@@ -15,6 +15,7 @@
 #include "country/ResourceIndex.h"
 #include "database/Difficulty.h"
 #include "database/MiscConstants.h"
+#include "engine/KVEvent.h"
 #include "map/Building.h"
 #include "map/MapFixture.h"
 #include "support/TestProvinces.h"
