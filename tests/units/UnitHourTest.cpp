@@ -497,3 +497,69 @@ TEST_F(UnitHourTest, TheTickPassesOverOnlyUnitsItWouldLeaveAsTheyAre)
     EXPECT_FALSE(changing->TickLeavesAsItIs());
     CUnit::anyMarks = false;
 }
+
+namespace {
+std::vector<uint16_t> RoutedTypes;
+void NoteRouted(const CKVEvent& event) { RoutedTypes.push_back(event.GetType()); }
+}  // namespace
+
+TEST_F(UnitHourTest, AnArmysCheckWhereItStandsIsPassedOverOnlyWhileTheGroundStaysQuiet)
+{
+    // Two armies of one country standing in its province, their hours in the country's walk: the
+    // second's check is passed over where the first's found nothing and nothing changed between.
+    // Whatever came between, the events the second's hour routes are those of its hour outside a
+    // walk, where every check is made.
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        uint16_t routed;  // what the second army's check routes; 0: nothing
+    };
+    const Case cases[] = {
+        {"beside it at home", [] {}, 0},
+        {"after a handler gave the ground to the enemy",
+         [this] {
+             War();
+             provinces[1].controller = CountryTable[2];
+             ++RoutedEventCount;
+         },
+         _CKVEVT_PROVCHANGECONTROL_},
+        {"after the ground went to the enemy, owner and controller",
+         [this] {
+             War();
+             provinces[1].SetOwnerQuiet(CountryTable[2]);
+             provinces[1].controller = CountryTable[2];
+         },
+         _CKVEVT_PROVCHANGECONTROL_},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint16_t> seen[2];
+        for (const bool walk : {false, true}) {
+            provinces[1].SetOwnerQuiet(CountryTable[1]);
+            provinces[1].controller = CountryTable[1];
+            CountryTable[1]->GetDiplomacy()->GetRelation(2)->at_war = 0;
+            CountryTable[2]->GetDiplomacy()->GetRelation(1)->at_war = 0;
+            CUnit* first = Unit<CLandUnit>(1, 1);
+            CUnit* second = Unit<CLandUnit>(1, 1);
+            if (walk)
+                OpenUnitHourCarry();
+            Hour(first, 5);
+            c.between();
+            RoutedTypes.clear();
+            RouteObserver = NoteRouted;
+            Hour(second, 5);
+            RouteObserver = nullptr;
+            if (walk)
+                CloseUnitHourCarry();
+            for (uint16_t type : RoutedTypes)
+                if (type == _CKVEVT_PROVCHANGECONTROL_ || type == _CKVEVT_COMBAT_CREATE_)
+                    seen[walk].push_back(type);
+            provinces[1].units.Remove(first);
+            provinces[1].units.Remove(second);
+        }
+        EXPECT_EQ(seen[0], seen[1]);
+        EXPECT_EQ(c.routed == 0 ? std::vector<uint16_t>{} : std::vector<uint16_t>{c.routed}, seen[0]);
+    }
+    provinces[1].SetOwnerQuiet(CountryTable[1]);
+    provinces[1].controller = CountryTable[1];
+}
