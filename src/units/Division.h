@@ -103,11 +103,6 @@ struct CUnitHourShared {
     uint32_t inSupplyOwnerId = 0;
     uint32_t inSupplyControllerId = 0;
     uint32_t inSupplyProvince = 0;
-    // Within a country's walk of its units, the supply route, the in-supply answer and the
-    // difficulty are carried from one army's hour to the next: between two armies' organisation
-    // steps what they read changes only through a routed event or an owner's change, which the
-    // world's counters taken at the end of the last step tell, and the stocks and pools they read
-    // only by a draw that CCountry::supplyThresholdDraws counts, as within one hour.
     // Whose first division value was worked out, where its army carries it to the next: the army
     // had one division and no commander of its own (so neither a logistics nor an HQ leader), and
     // the value read then only the division's owner, its offensive and its land flag, and the
@@ -123,6 +118,12 @@ struct CUnitHourShared {
     uint32_t distanceProvince = 0;
     uint32_t distanceHome = 0;
     const CCountry* distanceOwner = nullptr;
+    // Within a country's walk of its units, the supply route, the in-supply answer, the difficulty,
+    // the distance factor and the first value are carried from one army's hour to the next: between
+    // two armies' organisation steps what they read changes only through a routed event or an
+    // owner's change, which the world's counters taken at the end of the last step tell, and the
+    // stocks and pools they read only by a draw that CCountry::supplyThresholdDraws counts, as
+    // within one hour.
     bool carryOpen = false;
     bool carried = false;
     uint64_t carriedRouted = 0;
