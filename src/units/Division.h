@@ -113,6 +113,14 @@ struct CUnitHourShared {
     uint32_t firstValueProvince = 0;
     bool firstValueOffensive = false;
     uint8_t firstValueLand = 0;
+    // The last division factor asked (the regain's, its row 3) and for whom: the controller, the
+    // division's type and its first five brigade types, all it reads but the controller's tables,
+    // which only an event changes.
+    bool factorKnown = false;
+    const CCountry* factorController = nullptr;
+    int32_t factorType = 0;
+    int32_t factorBrigades[5] = {};
+    double factor = 0.0;
     // Where the distance factor was worked out: the army's province, its home (found already) and
     // its owner, all it reads but its owner's modifier, which only an event changes.
     uint32_t distanceProvince = 0;
@@ -146,6 +154,7 @@ struct CUnitHourShared {
     {
         firstValueKnown = false;
         firstValueCarries = false;
+        factorKnown = false;
         distanceFactorKnown = false;
         difficultyCountry = nullptr;
         inSupplyKnown = false;

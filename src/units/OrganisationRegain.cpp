@@ -2,6 +2,7 @@
 // organisation it regains (or loses) for the hour, by one of two rule sets.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "country/Country.h"
@@ -161,6 +162,24 @@ bool RegainInSupply(const CUnit& u, CUnitHourShared* shared)
     return shared->inSupply;
 }
 
+// The controller's division factor of the regain for the division, the last one asked kept.
+double RegainDivisionFactor(const CCountry& controller, const CDivision& d, CUnitHourShared* shared)
+{
+    if (!shared)
+        return controller.GetDivisionFactor(&d, 3);
+    static_assert(sizeof(shared->factorBrigades) / sizeof(int32_t) <= kBrigadeSlotCount,
+                  "the factor reads the first five brigade slots");
+    if (shared->factorKnown && shared->factorController == &controller && shared->factorType == d.type &&
+        std::memcmp(shared->factorBrigades, d.brigade_types, sizeof(shared->factorBrigades)) == 0)
+        return shared->factor;
+    shared->factor = controller.GetDivisionFactor(&d, 3);
+    shared->factorKnown = true;
+    shared->factorController = &controller;
+    shared->factorType = d.type;
+    std::memcpy(shared->factorBrigades, d.brigade_types, sizeof(shared->factorBrigades));
+    return shared->factor;
+}
+
 // The multipliers of an army's regain met before its first division's value is known, in order.
 struct CRegainFactors {
     float factors[6] = {};
@@ -212,7 +231,7 @@ bool RegainKeepsFullOrganisation(const CDivision& d, CUnit& u, const CProvince* 
     if (!RegainInSupply(u, shared))
         return false;
     if (CCountry* controller = u.GetController())
-        if (std::isnan(controller->GetDivisionFactor(&d, 3)))
+        if (std::isnan(RegainDivisionFactor(*controller, d, shared)))
             return false;
     return true;
 }
@@ -407,7 +426,7 @@ float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared)
         if (q && q->weather >= 0 && q->weather <= 6)
             v *= c[168 + q->weather];
         if (CCountry* controller = u.GetController())
-            v *= static_cast<float>(controller->GetDivisionFactor(&d, 3));
+            v *= static_cast<float>(RegainDivisionFactor(*controller, d, shared));
         v = v * (1.0f + RegainDifficulty(d, shared)) / 24.0f;
     }
     return v;
@@ -550,7 +569,7 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
         v = kind == RegainKind::Naval ? -0.1f : -0.5f;
     } else if (v > 0.0f) {
         if (CCountry* controller = u.GetController())
-            v *= static_cast<float>(controller->GetDivisionFactor(&d, 3));
+            v *= static_cast<float>(RegainDivisionFactor(*controller, d, shared));
     }
     const float diff = RegainDifficulty(d, shared);
     return v >= 0.0f ? v * (1.0f + diff) * 0.1f : v * (1.0f - diff) * 0.1f;

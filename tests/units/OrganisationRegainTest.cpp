@@ -14,6 +14,7 @@
 #include "country/CountryTable.h"
 #include "country/ResourceIndex.h"
 #include "database/Difficulty.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/KVEvent.h"
 #include "map/Building.h"
@@ -480,6 +481,19 @@ TEST_F(OrganisationRegain, AWalksArmyStartsFromTheLastArmysAnswersOnlyWhereNothi
          },
          true, true, true},
         {"with a home not found yet", [](CLandDivision&, CLandDivision& d) { d.unit->home = 0; }, true, true, false},
+        {"of another type",
+         [this](CLandDivision&, CLandDivision& d) {
+             d.type = 7;
+             a->division_type_factors[7][3] = 1.0f;
+         },
+         true, true, true},
+        {"with a brigade",
+         [this](CLandDivision&, CLandDivision& d) {
+             d.brigade_types[4] = 9;
+             a->brigade_type_factors[9][3] = 1.0f;
+             GlobalData.brigade_modifier_mode = 1;  // the largest brigade factor, over none of the type
+         },
+         true, true, true},
         {"after the first's draw took the last supplies",
          [](CLandDivision&, CLandDivision&) {}, true, true, true},
         {"after a handler gave the ground to another",
@@ -504,8 +518,10 @@ TEST_F(OrganisationRegain, AWalksArmyStartsFromTheLastArmysAnswersOnlyWhereNothi
         float oil, supplies;
         uint32_t home;
     };
+    const int32_t brigadeMode = GlobalData.brigade_modifier_mode;
     const auto play = [&](const Case& c, bool carry) {
         a->stockpile[kResourceSupplies] = a->stockpile[kResourceOil] = 1000.0f;
+        GlobalData.brigade_modifier_mode = brigadeMode;
         GameConstants.economy.value[86] = 0.0f;
         P(1).SetOwnerQuiet(a);
         P(1).controller = a;
@@ -548,4 +564,5 @@ TEST_F(OrganisationRegain, AWalksArmyStartsFromTheLastArmysAnswersOnlyWhereNothi
     }
     P(1).SetOwnerQuiet(a);
     P(1).controller = a;
+    GlobalData.brigade_modifier_mode = brigadeMode;
 }
