@@ -222,6 +222,7 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     // A unit condemned during the walk is only marked; it leaves the list afterwards.
     const uint8_t outer = units.iterating;
     units.iterating = 1;
+    OpenUnitHourCarry();
     // Each nearer step reads what the farther one asked for and asks for what that points to: the
     // unit's lines, then its province's lines and first division node, then the division and the
     // next node, and so on down the list. Inlined always: left outlined, a step of prefetches alone
@@ -246,6 +247,7 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
                 node->value->HandleEvent(event);
             return false;
         });
+    CloseUnitHourCarry();
     units.iterating = outer;
     // Most hours no unit of the country left its list: the walk along every link is spared.
     if (!outer && int64_t(units.removals) != unit_marks_cleared_at) {
@@ -363,9 +365,12 @@ int32_t CCountry::OnTimerTickLoop(CKVEvent* event)
             __builtin_prefetch(&v->deleting);
             __builtin_prefetch(&v->combats);
             __builtin_prefetch(&v->pendingOwnerId);
+            __builtin_prefetch(&v->movePath);
         },
         [event](CLinkedListNode<CUnit*>* node) {
-            return node->value && !node->removed && node->value->HandleEvent(event) != 0;
+            // Most armies stand still out of battle: their handler is not asked.
+            return node->value && !node->removed && !node->value->TickLeavesAsItIs() &&
+                   node->value->HandleEvent(event) != 0;
         });
     return 0;
 }

@@ -97,12 +97,64 @@ struct CUnitHourShared {
     // Set by the hour for the division it asks about: it stands at its full organisation, so a change
     // shown not to be negative may be answered as 0 without the first division's value.
     bool atFullOrganisation = false;
+    // Whom and where the in-supply answer was asked for: the army's owner (its pointer and its
+    // number), its controller's number and its province.
+    const CCountry* inSupplyOwner = nullptr;
+    uint32_t inSupplyOwnerId = 0;
+    uint32_t inSupplyControllerId = 0;
+    uint32_t inSupplyProvince = 0;
+    // Whose first division value was worked out, where its army carries it to the next: the army
+    // had one division and no commander of its own (so neither a logistics nor an HQ leader), and
+    // the value read then only the division's owner, its offensive and its land flag, and the
+    // army's owner and province.
+    bool firstValueCarries = false;
+    const CCountry* firstValueOwner = nullptr;
+    const CCountry* firstValueUnitOwner = nullptr;
+    uint32_t firstValueProvince = 0;
+    bool firstValueOffensive = false;
+    uint8_t firstValueLand = 0;
+    // The last division factor asked (the regain's, its row 3) and for whom: the controller, the
+    // division's type and its first five brigade types, all it reads but the controller's tables,
+    // which only an event changes.
+    bool factorKnown = false;
+    const CCountry* factorController = nullptr;
+    int32_t factorType = 0;
+    int32_t factorBrigades[5] = {};
+    double factor = 0.0;
+    // Where the distance factor was worked out: the army's province, its home (found already) and
+    // its owner, all it reads but its owner's modifier, which only an event changes.
+    uint32_t distanceProvince = 0;
+    uint32_t distanceHome = 0;
+    const CCountry* distanceOwner = nullptr;
+    // Within a country's walk of its units, the supply route, the in-supply answer, the difficulty,
+    // the distance factor and the first value are carried from one army's hour to the next: between
+    // two armies' organisation steps what they read changes only through a routed event or an
+    // owner's change, which the world's counters taken at the end of the last step tell, and the
+    // stocks and pools they read only by a draw that CCountry::supplyThresholdDraws counts, as
+    // within one hour.
+    bool carryOpen = false;
+    bool carried = false;
+    uint64_t carriedRouted = 0;
+    uint64_t carriedOwners = 0;
+    /** The walk's carrying begins (every answer unknown) or ends. */
+    void OpenCarry();
+    void CloseCarry();
+    /** Before a unit's organisation step: the answers the last army's step left, where they are
+     *  carried and nothing they read has changed since, else none. `carries`: the unit is an army
+     *  on land, not carried, not in battle nor retreating. */
+    void BeginUnit(const CUnit& unit, bool carries);
+    /** After the step: what the next army's step may start from. */
+    void EndUnit(bool carries);
+    /** The first value was just worked out for the unit: whether and with what key it is carried. */
+    void NoteFirstValue(const CUnit& unit);
     /** Every answer unknown again, for the next unit's hour: each kept value is read only once its
      *  mark says it was found, so the marks alone are reset (clearing the whole record each hour of
      *  each unit cost more than the marks' few stores). */
     void Forget()
     {
         firstValueKnown = false;
+        firstValueCarries = false;
+        factorKnown = false;
         distanceFactorKnown = false;
         difficultyCountry = nullptr;
         inSupplyKnown = false;

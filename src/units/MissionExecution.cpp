@@ -171,6 +171,13 @@ void CMission::Execute(CUnit* unit)
     }
     if (type != MISSION_SUPPORT_ATTACK && unit->IsMoving())
         return;
+    // An army standing still without a mission, or on anti-partisan duty where it was sent while no
+    // partisan army lives anywhere, does nothing in its mission's hour: most armies of a large
+    // country stand so, and are spared the walk through its kinds.
+    const bool idleDuty = type == MISSION_ANTI_PARTISAN_DUTY && static_cast<int32_t>(unit->province) == target &&
+                          CUnitOwnerId::NoLiveUnitsWith(kHighestCountryId);
+    if ((type == MISSION_NONE || idleDuty) && unit->IsLandUnit())
+        return;
     ExecuteByKind(unit);
 }
 

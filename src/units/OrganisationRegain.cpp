@@ -2,6 +2,7 @@
 // organisation it regains (or loses) for the hour, by one of two rule sets.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "country/Country.h"
@@ -12,7 +13,9 @@
 #include "database/Difficulty.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
+#include "engine/KVEvent.h"
 #include "map/Building.h"
+#include "map/ProvinceOwners.h"
 #include "map/Province.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
@@ -124,6 +127,7 @@ float RegainFirstDivisionValue(const CUnit& u, CUnitHourShared* shared)
     if (!shared->firstValueKnown) {
         shared->firstValue = u.GetFirstDivisionValue();
         shared->firstValueKnown = true;
+        shared->NoteFirstValue(u);
     }
     return shared->firstValue;
 }
@@ -135,6 +139,9 @@ float RegainSupplyDistanceFactor(CLandUnit& land, CUnitHourShared* shared)
     if (!shared->distanceFactorKnown) {
         shared->distanceFactor = land.GetSupplyDistanceFactor();
         shared->distanceFactorKnown = true;
+        shared->distanceProvince = land.province;
+        shared->distanceHome = land.home;
+        shared->distanceOwner = land.owner;
     }
     return shared->distanceFactor;
 }
@@ -147,8 +154,30 @@ bool RegainInSupply(const CUnit& u, CUnitHourShared* shared)
         shared->inSupply = u.IsInSupply(&shared->supplyRoute);
         shared->inSupplyDraws = CCountry::supplyThresholdDraws;
         shared->inSupplyKnown = true;
+        shared->inSupplyOwner = u.owner;
+        shared->inSupplyOwnerId = u.ownerId;
+        shared->inSupplyControllerId = u.controllerId;
+        shared->inSupplyProvince = u.province;
     }
     return shared->inSupply;
+}
+
+// The controller's division factor of the regain for the division, the last one asked kept.
+double RegainDivisionFactor(const CCountry& controller, const CDivision& d, CUnitHourShared* shared)
+{
+    if (!shared)
+        return controller.GetDivisionFactor(&d, 3);
+    static_assert(sizeof(shared->factorBrigades) / sizeof(int32_t) <= kBrigadeSlotCount,
+                  "the factor reads the first five brigade slots");
+    if (shared->factorKnown && shared->factorController == &controller && shared->factorType == d.type &&
+        std::memcmp(shared->factorBrigades, d.brigade_types, sizeof(shared->factorBrigades)) == 0)
+        return shared->factor;
+    shared->factor = controller.GetDivisionFactor(&d, 3);
+    shared->factorKnown = true;
+    shared->factorController = &controller;
+    shared->factorType = d.type;
+    std::memcpy(shared->factorBrigades, d.brigade_types, sizeof(shared->factorBrigades));
+    return shared->factor;
 }
 
 // The multipliers of an army's regain met before its first division's value is known, in order.
@@ -202,7 +231,7 @@ bool RegainKeepsFullOrganisation(const CDivision& d, CUnit& u, const CProvince* 
     if (!RegainInSupply(u, shared))
         return false;
     if (CCountry* controller = u.GetController())
-        if (std::isnan(controller->GetDivisionFactor(&d, 3)))
+        if (std::isnan(RegainDivisionFactor(*controller, d, shared)))
             return false;
     return true;
 }
@@ -211,6 +240,79 @@ float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared);
 float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared);
 
 }  // namespace
+
+namespace {
+
+// The first division of an army whose first value reads no more than its carried key: one
+// division, no commander of its own, a placeholder neither of logistics nor over an HQ division.
+const CDivision* FirstValueCarrier(const CUnit& u)
+{
+    const CDivision* d = u.divisions.head && !u.divisions.head->next ? u.divisions.head->value : nullptr;
+    if (!d || u.leader || (u.defaultLeader.traits & 1u) || (u.defaultLeader.rank < 2 && d->base_type == 10))
+        return nullptr;
+    return d;
+}
+
+}  // namespace
+
+void CUnitHourShared::OpenCarry()
+{
+    Forget();
+    carried = false;
+    carryOpen = true;
+}
+
+void CUnitHourShared::CloseCarry()
+{
+    carryOpen = false;
+    carried = false;
+}
+
+void CUnitHourShared::BeginUnit(const CUnit& u, bool carries)
+{
+    const bool stands = carryOpen && carried && carries && carriedRouted == RoutedEventCount &&
+                        carriedOwners == ProvinceOwnersEpoch;
+    if (!stands) {
+        Forget();
+        return;
+    }
+    // The route is its own country's and province's, which it checks at each draw; the difficulty
+    // is its payer's, checked at each ask. The distance factor and the first value are the last
+    // army's where the new one matches what they read.
+    // A home not found yet is found by the factor's question: asked again.
+    distanceFactorKnown = distanceFactorKnown && u.home != 0 && u.home == distanceHome &&
+                          u.province == distanceProvince && u.owner == distanceOwner;
+    firstValueKnown = false;
+    if (firstValueCarries) {
+        const CDivision* d = FirstValueCarrier(u);
+        firstValueKnown = d && d->owner == firstValueOwner && u.owner == firstValueUnitOwner &&
+                          u.province == firstValueProvince && d->flags[kFlagLand] == firstValueLand &&
+                          d->IsOnOffensive() == firstValueOffensive;
+    }
+    if (inSupplyOwner != u.owner || inSupplyOwnerId != u.ownerId || inSupplyControllerId != u.controllerId ||
+        inSupplyProvince != u.province)
+        inSupplyKnown = false;
+}
+
+void CUnitHourShared::NoteFirstValue(const CUnit& u)
+{
+    const CDivision* d = FirstValueCarrier(u);
+    firstValueCarries = d != nullptr;
+    if (!d)
+        return;
+    firstValueOwner = d->owner;
+    firstValueUnitOwner = u.owner;
+    firstValueProvince = u.province;
+    firstValueOffensive = d->IsOnOffensive();
+    firstValueLand = d->flags[kFlagLand];
+}
+
+void CUnitHourShared::EndUnit(bool carries)
+{
+    carried = carryOpen && carries;
+    carriedRouted = RoutedEventCount;
+    carriedOwners = ProvinceOwnersEpoch;
+}
 
 float CDivision::GetOrganisationChange(bool apply, CUnitHourShared* shared)
 {
@@ -324,7 +426,7 @@ float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared)
         if (q && q->weather >= 0 && q->weather <= 6)
             v *= c[168 + q->weather];
         if (CCountry* controller = u.GetController())
-            v *= static_cast<float>(controller->GetDivisionFactor(&d, 3));
+            v *= static_cast<float>(RegainDivisionFactor(*controller, d, shared));
         v = v * (1.0f + RegainDifficulty(d, shared)) / 24.0f;
     }
     return v;
@@ -467,7 +569,7 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
         v = kind == RegainKind::Naval ? -0.1f : -0.5f;
     } else if (v > 0.0f) {
         if (CCountry* controller = u.GetController())
-            v *= static_cast<float>(controller->GetDivisionFactor(&d, 3));
+            v *= static_cast<float>(RegainDivisionFactor(*controller, d, shared));
     }
     const float diff = RegainDifficulty(d, shared);
     return v >= 0.0f ? v * (1.0f + diff) * 0.1f : v * (1.0f - diff) * 0.1f;

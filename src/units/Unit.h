@@ -597,6 +597,16 @@ public:
     /** Cancels the mission and stops the unit where it stands, on every machine. */
     void HaltInPlace();
 
+    /** Whether the world tick's event would leave the unit as it is: one being deleted, or an army
+     *  out of battle, standing still, with no change of owner pending and never drawn (the tick's
+     *  other work is a fleet's or an air unit's). Asks its kind last. */
+    bool TickLeavesAsItIs() const
+    {
+        if (deleting)
+            return true;
+        return combats.IsEmpty() && movePath.IsEmpty() && pendingOwnerId == 0 && !(anyMarks && marks) &&
+               IsLandUnit();
+    }
 private:
     /** The map point of the path province: a fleet's port in a land province, else the unit position. */
     static bool PathPoint(const CUnit& unit, uint32_t provinceId, int32_t& x, int32_t& y);
@@ -854,3 +864,8 @@ public:
         return 0.0f;
     }
 };
+
+/** Around a country's walk of its units' hours: between the two, an army's organisation step may
+ *  start from the answers the last army's step left, where nothing they read has changed. */
+void OpenUnitHourCarry();
+void CloseUnitHourCarry();

@@ -618,7 +618,8 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
 {
     if (deleting || !event)
         return 0;
-    if (IsAirUnit() && !combats.IsEmpty())
+    // The kind is asked through the class's table: only of a unit in battle, few of them.
+    if (!combats.IsEmpty() && IsAirUnit())
         lastActiveDate = UnitToday();
     switch (event->GetType()) {
     case _CKVEVT_TIMER_HOUR_: {
@@ -741,7 +742,8 @@ int32_t CUnit::CommonTail(CKVEvent* event)
         if (result != 0)
             return result;
     }
-    if (IsHost() && IsAirUnit() && combats.IsEmpty() && !currentCombat && province != 0 && province == base &&
+    // An army's base is no province: its own fields end the test before the class's table is asked.
+    if (province != 0 && province == base && combats.IsEmpty() && !currentCombat && IsHost() && IsAirUnit() &&
         !deleting && IsProvinceIdInMap(static_cast<int32_t>(province))) {
         CCountry* holder = ::GetProvince(province)->controller;
         CCountry* controller = GetController();

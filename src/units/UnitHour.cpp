@@ -19,9 +19,11 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "map/Building.h"
 #include "map/PathFinder.h"
+#include "map/ProvinceOwners.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
 #include "units/Division.h"
@@ -96,7 +98,85 @@ float HourMeanOrganisationRatio(const CUnit& unit)
 // (one per thread, as the other scratch records). Nothing the step calls runs another unit's hour.
 thread_local CUnitHourShared HourShared;
 
+// An army on its own ground's hour, as far as its organisation step reads it: on land, not carried,
+// not in battle nor retreating. Only such armies' steps carry their answers to the next.
+bool CarriesHourAnswers(const CUnit& u, bool land)
+{
+    return land && !u.carrier && u.combats.IsEmpty() && !u.currentCombat && !u.retreating;
+}
+
 bool IsSeaTerrain(const CProvince* p) { return p && (p->terrain == 8 || p->terrain == 9); }
+
+// An army's engagement check where it stands finds nothing when no battle is in its province, every
+// unit there is its owner's and it takes nothing from the holder: no battle to join, none to open,
+// no capture, no strike. Within a country's walk that answer is carried to the next army of the same
+// owner standing there while no event was routed and no unit list or owner changed since.
+struct CQuietGround {
+    bool open = false;
+    bool known = false;
+    const CCountry* owner = nullptr;
+    uint32_t province = 0;
+    uint64_t routed = 0;
+    uint64_t owners = 0;
+    uint64_t unitLists = 0;
+    uint64_t unitOwners = 0;
+    bool Stands() const
+    {
+        return routed == RoutedEventCount && owners == ProvinceOwnersEpoch &&
+               unitLists == CLinkedList<CUnit*>::changes && unitOwners == CUnitOwner::Changes();
+    }
+    void Take()
+    {
+        routed = RoutedEventCount;
+        owners = ProvinceOwnersEpoch;
+        unitLists = CLinkedList<CUnit*>::changes;
+        unitOwners = CUnitOwner::Changes();
+    }
+};
+thread_local CQuietGround QuietGround;
+
+// An army whose check reads no more of itself than its owner and province: on land, out of battle,
+// not retreating, standing still with divisions, on no strike or raid.
+bool StandsStillOnLand(const CUnit& u, bool land)
+{
+    return land && u.combats.IsEmpty() && !u.currentCombat && !u.retreating && u.movePath.IsEmpty() &&
+           !u.divisions.IsEmpty() && !u.mission.IsStrikeMission() && u.mission.type != MISSION_CONVOY_AIR_RAIDING;
+}
+
+// Whether the check of such an army where it stands would find nothing, from its province as it is.
+bool QuietGroundFor(CUnit& u, CProvince& here)
+{
+    if (here.combats && here.combats->head)
+        return false;
+    const CCountry* only = nullptr;
+    CCountry* owner = u.GetOwner();
+    if (!CCombatServer::HasOneUnitOwner(&here, only) || only != owner)
+        return false;
+    const CCountry* capturer = here.DetermineCapturer(owner);
+    return !capturer || capturer == here.controller;
+}
+
+// The engagement check where the army stands, passed over where it is shown to find nothing.
+void CheckWhereItStands(CUnit& u, bool land)
+{
+    CQuietGround& quiet = QuietGround;
+    CProvince* here = HourProvince(u.province);
+    if (!quiet.open || !here || !StandsStillOnLand(u, land)) {
+        quiet.known = false;
+        CCombatServer::CheckUnit(&u, u.province);
+        return;
+    }
+    if (quiet.known && quiet.owner == u.GetOwner() && quiet.province == u.province && quiet.Stands())
+        return;
+    quiet.known = QuietGroundFor(u, *here);
+    if (!quiet.known) {
+        CCombatServer::CheckUnit(&u, u.province);
+        return;
+    }
+    quiet.owner = u.GetOwner();
+    quiet.province = u.province;
+    quiet.Take();
+}
 
 /** The host's stop of a moving unit, by the move-cancel every machine hears. A client hears of it
     after the hour it takes from the host has run whole; the host stops the unit at that point too, so
@@ -286,7 +366,8 @@ bool CUnit::OnHour()
         controllerId = kNoCountryId;
     // 13. Organisation.
     CUnitHourShared& shared = HourShared;
-    shared.Forget();
+    const bool carries = CarriesHourAnswers(*this, land);
+    shared.BeginUnit(*this, carries);
     for (CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next) {
         CDivision* division = d->value;
         if (!division)
@@ -302,6 +383,7 @@ bool CUnit::OnHour()
             o = 0.0f;
         division->organisation = o;
     }
+    shared.EndUnit(carries);
     // 14. Home.
     ComputeHome();
     // 15. Dig-in lost.
@@ -372,11 +454,12 @@ bool CUnit::OnHour()
         }
         // 18.2: the engagement check where it stands.
         if (host && engage)
-            CCombatServer::CheckUnit(this, province);
+            CheckWhereItStands(*this, land);
     }
     // 19. Return to base.
-    if (host && (mission.IsStrikeMission() || mission.type == MISSION_CONVOY_AIR_RAIDING) && !currentCombat &&
-        combats.IsEmpty() && movePath.IsEmpty() && base != 0 && province != base)
+    if (host && base != 0 && province != base &&
+        (mission.IsStrikeMission() || mission.type == MISSION_CONVOY_AIR_RAIDING) && !currentCombat &&
+        combats.IsEmpty() && movePath.IsEmpty())
         SendMissionMove(this, base);
     // 20. Retreat into safety; 21. contact and overdue steps.
     bool retreatStep = false;
@@ -472,6 +555,20 @@ bool CUnit::OnHour()
             owner->SendRequestDisbandUnit(this);
     }
     return true;
+}
+
+void OpenUnitHourCarry()
+{
+    HourShared.OpenCarry();
+    QuietGround.open = true;
+    QuietGround.known = false;
+}
+
+void CloseUnitHourCarry()
+{
+    HourShared.CloseCarry();
+    QuietGround.open = false;
+    QuietGround.known = false;
 }
 
 uint32_t CUnit::FindNearestOwnAirBase() const

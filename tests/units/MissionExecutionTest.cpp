@@ -620,3 +620,59 @@ TEST_F(MissionExecutionTest, OrderChecks)
 }
 
 }  // namespace
+
+// An army without a mission, or on anti-partisan duty where it was sent with no partisans alive, is
+// passed over before its kinds are walked: in every state the walk would see, the hour ends with
+// the same orders sent and the same mission as the walk leaves.
+TEST_F(MissionExecutionTest, AnIdleArmyEndsItsHourAsTheWalkOfItsKindsDoes)
+{
+    constexpr uint32_t kPartisans = 343;
+    Link(provinces[1], provinces[3]);
+    struct Case {
+        const char* name;
+        int32_t mission;
+        uint32_t province;
+        int32_t target;
+        int32_t controller;
+        bool partisansNextDoor;
+        std::vector<uint16_t> sent;
+    };
+    const Case cases[] = {
+        {"no mission, at home", MISSION_NONE, 1, 0, kControllerComputer, false, {}},
+        {"no mission, on enemy ground", MISSION_NONE, 2, 0, kControllerComputer, false, {}},
+        {"no mission, a stale target where it stands", MISSION_NONE, 3, 3, kControllerComputer, false, {}},
+        {"no mission, a stale target elsewhere", MISSION_NONE, 1, 4, kControllerComputer, false, {}},
+        {"no mission, a player's army", MISSION_NONE, 1, 2, kControllerLocalHuman, false, {}},
+        {"on duty where it was sent", MISSION_ANTI_PARTISAN_DUTY, 1, 1, kControllerComputer, false, {}},
+        {"on duty away from its post", MISSION_ANTI_PARTISAN_DUTY, 1, 5, kControllerComputer, false, {5}},
+        {"on duty, partisans next door", MISSION_ANTI_PARTISAN_DUTY, 1, 1, kControllerComputer, true, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountryControllerKind[1] = c.controller;
+        CUnit* band = nullptr;
+        if (c.partisansNextDoor) {
+            band = Place<CLandUnit>(3, 2);
+            band->ownerId = kPartisans;
+        }
+        std::vector<std::pair<int32_t, int32_t>> missions;
+        std::vector<std::vector<uint16_t>> sent;
+        for (const bool plain : {true, false}) {
+            ServerMoves.clear();
+            auto* army = Place<CLandUnit>(c.province);
+            AddDivision(army, 0);
+            Give(army, c.mission, c.target);
+            if (plain)
+                army->mission.ExecuteByKind(army);
+            else
+                army->mission.Execute(army);
+            missions.emplace_back(army->mission.type, army->mission.target);
+            sent.push_back(Destinations());
+        }
+        EXPECT_EQ(missions[0], missions[1]);
+        EXPECT_EQ(sent[0], sent[1]);
+        EXPECT_EQ(c.sent, sent[1]);
+        if (band)
+            band->ownerId = 2;
+    }
+}

@@ -14,7 +14,9 @@
 #include "country/CountryTable.h"
 #include "country/ResourceIndex.h"
 #include "database/Difficulty.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
+#include "engine/KVEvent.h"
 #include "map/Building.h"
 #include "map/MapFixture.h"
 #include "support/TestProvinces.h"
@@ -439,4 +441,128 @@ TEST_F(OrganisationRegain, AnArmyAtItsFullOrganisationSkipsItsFirstDivisionsValu
         Hold(2, a);
         GameConstants = constants;
     }
+}
+
+TEST_F(OrganisationRegain, AWalksArmyStartsFromTheLastArmysAnswersOnlyWhereNothingTheyReadChanged)
+{
+    // Two armies' steps, the second's from what the first's left within a country's walk: its
+    // change, its flags and the stocks after it are those of a step from a record of its own, bit
+    // for bit, whatever came between the two steps. `differs`: the state's answer is not the one
+    // the army beside the first gets, so a carried answer would show.
+    CCountry* b = Country(2, kControllerLocalHuman);
+    DifficultyTable[(0 * kDifficultyModifiers + kDifficultyOrganisation) * kDifficultyLevels] = -10;
+    qvtest::OwnBuilding(P(2), kBuildingInfrastructure).current_size = 0.9f;
+    struct Case {
+        const char* what;
+        std::function<void(CLandDivision& first, CLandDivision& second)> between;
+        bool carries;
+        bool inWalk;
+        bool differs;
+    };
+    const auto hourUse = [](const CLandDivision& d) { return d.GetSupplyUse(true) * 0.041666668f; };
+    const Case cases[] = {
+        {"beside it", [](CLandDivision&, CLandDivision&) {}, true, true, false},
+        {"in the next province", [](CLandDivision&, CLandDivision& d) { d.unit->province = 2; }, true, true, true},
+        {"of a player's country",
+         [b](CLandDivision&, CLandDivision& d) {
+             d.owner = b;
+             d.unit->owner = b;
+             d.unit->ownerId = 2;
+         },
+         true, true, true},
+        {"under another controller", [](CLandDivision&, CLandDivision& d) { d.unit->controllerId = 2; }, true, true,
+         false},
+        {"far from its home",
+         [this](CLandDivision& first, CLandDivision& d) {
+             first.unit->home = 1;
+             d.unit->home = 3;
+             P(3).center_position[0] = 4000;
+             GameConstants.economy.value[86] = 1.0f;
+         },
+         true, true, true},
+        {"with a home not found yet", [](CLandDivision&, CLandDivision& d) { d.unit->home = 0; }, true, true, false},
+        {"of another type",
+         [this](CLandDivision&, CLandDivision& d) {
+             d.type = 7;
+             a->division_type_factors[7][3] = 1.0f;
+         },
+         true, true, true},
+        {"with a brigade",
+         [this](CLandDivision&, CLandDivision& d) {
+             d.brigade_types[4] = 9;
+             a->brigade_type_factors[9][3] = 1.0f;
+             GlobalData.brigade_modifier_mode = 1;  // the largest brigade factor, over none of the type
+         },
+         true, true, true},
+        {"after the first's draw took the last supplies",
+         [](CLandDivision&, CLandDivision&) {}, true, true, true},
+        {"after a handler gave the ground to another",
+         [this, b](CLandDivision&, CLandDivision&) {
+             P(1).controller = b;
+             ++RoutedEventCount;
+         },
+         true, true, true},
+        {"after the ground went to another, owner and controller",
+         [this, b](CLandDivision&, CLandDivision&) {
+             P(1).SetOwnerQuiet(b);
+             P(1).controller = b;
+         },
+         true, true, true},
+        {"in battle", [](CLandDivision&, CLandDivision& d) { d.unit->combats.AddTail(nullptr); }, false, true, true},
+        {"outside a walk, the ground given away directly",
+         [this, b](CLandDivision&, CLandDivision&) { P(1).controller = b; }, true, false, true},
+    };
+    struct Outcome {
+        float change;
+        uint8_t noFuel, noSupplies;
+        float oil, supplies;
+        uint32_t home;
+    };
+    const int32_t brigadeMode = GlobalData.brigade_modifier_mode;
+    const auto play = [&](const Case& c, bool carry) {
+        a->stockpile[kResourceSupplies] = a->stockpile[kResourceOil] = 1000.0f;
+        GlobalData.brigade_modifier_mode = brigadeMode;
+        GameConstants.economy.value[86] = 0.0f;
+        P(1).SetOwnerQuiet(a);
+        P(1).controller = a;
+        CLandDivision* first = Army(a, 1, 10.0f);
+        CLandDivision* second = Army(a, 1, 10.0f);
+        if (std::string(c.what) == "after the first's draw took the last supplies")
+            a->stockpile[kResourceSupplies] = hourUse(*first);
+        CUnitHourShared shared;
+        const bool walk = carry && c.inWalk;
+        if (walk)
+            shared.OpenCarry();
+        shared.BeginUnit(*first->unit, true);
+        first->GetOrganisationChange(true, &shared);
+        shared.EndUnit(true);
+        c.between(*first, *second);
+        if (!carry)
+            shared.Forget();
+        shared.BeginUnit(*second->unit, c.carries);
+        const float change = second->GetOrganisationChange(true, &shared);
+        shared.EndUnit(c.carries);
+        if (walk)
+            shared.CloseCarry();
+        second->unit->combats.RemoveAll();
+        return Outcome{change, second->flags[kFlagNoFuel], second->flags[kFlagNoSupplies], Oil(), Supplies(),
+                       second->unit->home};
+    };
+    const float beside = play(cases[0], false).change;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome plain = play(c, false);
+        const Outcome carried = play(c, true);
+        EXPECT_EQ(0, std::memcmp(&plain.change, &carried.change, sizeof(float)))
+            << plain.change << " " << carried.change;
+        EXPECT_EQ(plain.noFuel, carried.noFuel);
+        EXPECT_EQ(plain.noSupplies, carried.noSupplies);
+        EXPECT_EQ(plain.oil, carried.oil);
+        EXPECT_EQ(plain.supplies, carried.supplies);
+        EXPECT_EQ(plain.home, carried.home);
+        EXPECT_EQ(c.differs, plain.change != beside) << plain.change << " against " << beside;
+    }
+    P(1).SetOwnerQuiet(a);
+    P(1).controller = a;
+    GlobalData.brigade_modifier_mode = brigadeMode;
 }

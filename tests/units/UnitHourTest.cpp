@@ -5,6 +5,7 @@
 #include "BareUnitWorld.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "combat/GameServer.h"
@@ -27,6 +28,7 @@
 #include "units/Division.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
+#include "units/UnitMarks.h"
 #include "support/TestProvinces.h"
 
 namespace {
@@ -418,3 +420,146 @@ TEST_F(UnitHourTest, FlakFiresAtStrikesEnteringHostileGround)
 }
 
 }  // namespace
+
+TEST_F(UnitHourTest, TheTickPassesOverOnlyUnitsItWouldLeaveAsTheyAre)
+{
+    // Each state: whether the country's tick walk passes the unit over, and what the tick's handler
+    // changes in it. A unit passed over is one the handler leaves as it is.
+    struct Case {
+        const char* what;
+        std::function<CUnit*()> make;
+        bool passedOver;
+    };
+    const Case cases[] = {
+        {"an army standing still", [this] { return Unit<CLandUnit>(1, 1); }, true},
+        {"an army being deleted",
+         [this] {
+             CUnit* u = Unit<CLandUnit>(1, 1);
+             u->combats.AddTail(nullptr);
+             u->deleting = 1;
+             return u;
+         },
+         true},
+        {"an army on the move",
+         [this] {
+             CUnit* u = Unit<CLandUnit>(1, 1);
+             u->movePath.AddTail(2);
+             return u;
+         },
+         false},
+        {"an army in battle",
+         [this] {
+             CUnit* u = Unit<CLandUnit>(1, 1);
+             u->combats.AddTail(nullptr);
+             return u;
+         },
+         false},
+        {"an army in battle on the move",
+         [this] {
+             CUnit* u = Unit<CLandUnit>(1, 1);
+             u->combats.AddTail(nullptr);
+             u->movePath.AddTail(2);
+             return u;
+         },
+         false},
+        {"a fleet at anchor", [this] { return Unit<CNavalUnit>(4, 1, 30); }, false},
+        {"an air unit at its base",
+         [this] {
+             CUnit* u = Unit<CAirUnit>(1, 1);
+             u->base = 1;
+             return u;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CUnit* unit = c.make();
+        EXPECT_EQ(c.passedOver, unit->TickLeavesAsItIs());
+        const int32_t active = unit->lastActiveDate.TotalHours(), combat = unit->lastCombatDate.TotalHours();
+        const size_t queued = Queued(_CKVEVT_UNITDELETE_).size() + Queued(_CKVEVT_SWITCH_ALLEGIANCE_).size();
+        CCatalogueEvent tick(_CKVEVT_TIMER_TICK_LOOP_, unit->GetId());
+        unit->HandleEvent(&tick);
+        const bool same = unit->lastActiveDate.TotalHours() == active && unit->lastCombatDate.TotalHours() == combat &&
+                          queued == Queued(_CKVEVT_UNITDELETE_).size() + Queued(_CKVEVT_SWITCH_ALLEGIANCE_).size();
+        EXPECT_TRUE(same || !c.passedOver);
+        unit->combats.RemoveAll();
+        unit->movePath.RemoveAll();
+        unit->deleting = 0;
+    }
+    // A change of owner pending is the tick's to carry out.
+    CUnit* changing = Unit<CLandUnit>(1, 1);
+    changing->pendingOwnerId = 2;
+    EXPECT_FALSE(changing->TickLeavesAsItIs());
+    changing->pendingOwnerId = 0;
+    // Once a unit was drawn, the tick keeps its size marker.
+    CUnit::anyMarks = true;
+    changing->marks = new CUnitMarks(changing);
+    EXPECT_FALSE(changing->TickLeavesAsItIs());
+    CUnit::anyMarks = false;
+}
+
+namespace {
+std::vector<uint16_t> RoutedTypes;
+void NoteRouted(const CKVEvent& event) { RoutedTypes.push_back(event.GetType()); }
+}  // namespace
+
+TEST_F(UnitHourTest, AnArmysCheckWhereItStandsIsPassedOverOnlyWhileTheGroundStaysQuiet)
+{
+    // Two armies of one country standing in its province, their hours in the country's walk: the
+    // second's check is passed over where the first's found nothing and nothing changed between.
+    // Whatever came between, the events the second's hour routes are those of its hour outside a
+    // walk, where every check is made.
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        uint16_t routed;  // what the second army's check routes; 0: nothing
+    };
+    const Case cases[] = {
+        {"beside it at home", [] {}, 0},
+        {"after a handler gave the ground to the enemy",
+         [this] {
+             War();
+             provinces[1].controller = CountryTable[2];
+             ++RoutedEventCount;
+         },
+         _CKVEVT_PROVCHANGECONTROL_},
+        {"after the ground went to the enemy, owner and controller",
+         [this] {
+             War();
+             provinces[1].SetOwnerQuiet(CountryTable[2]);
+             provinces[1].controller = CountryTable[2];
+         },
+         _CKVEVT_PROVCHANGECONTROL_},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint16_t> seen[2];
+        for (const bool walk : {false, true}) {
+            provinces[1].SetOwnerQuiet(CountryTable[1]);
+            provinces[1].controller = CountryTable[1];
+            CountryTable[1]->GetDiplomacy()->GetRelation(2)->at_war = 0;
+            CountryTable[2]->GetDiplomacy()->GetRelation(1)->at_war = 0;
+            CUnit* first = Unit<CLandUnit>(1, 1);
+            CUnit* second = Unit<CLandUnit>(1, 1);
+            if (walk)
+                OpenUnitHourCarry();
+            Hour(first, 5);
+            c.between();
+            RoutedTypes.clear();
+            RouteObserver = NoteRouted;
+            Hour(second, 5);
+            RouteObserver = nullptr;
+            if (walk)
+                CloseUnitHourCarry();
+            for (uint16_t type : RoutedTypes)
+                if (type == _CKVEVT_PROVCHANGECONTROL_ || type == _CKVEVT_COMBAT_CREATE_)
+                    seen[walk].push_back(type);
+            provinces[1].units.Remove(first);
+            provinces[1].units.Remove(second);
+        }
+        EXPECT_EQ(seen[0], seen[1]);
+        EXPECT_EQ(c.routed == 0 ? std::vector<uint16_t>{} : std::vector<uint16_t>{c.routed}, seen[0]);
+    }
+    provinces[1].SetOwnerQuiet(CountryTable[1]);
+    provinces[1].controller = CountryTable[1];
+}
