@@ -26,6 +26,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "engine/GameTimer.h"
+#include "engine/InputEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
@@ -41,6 +42,7 @@
 #include "ui/Button.h"
 #include "ui/ListBox.h"
 #include "ui/TextButton.h"
+#include "ui/InputState.h"
 #include "ui/input/DropDown.h"
 #include "ui/input/EditBox.h"
 #include "units/Division.h"
@@ -810,6 +812,58 @@ TEST_F(UnitPageTest, APlateShowsItsModelsPictureAndDescribesItsTypeAndBrigades)
     ASSERT_FALSE(tip.empty());
     EXPECT_EQ(tip[0], '\n') << tip;
     EXPECT_EQ(tip.find("(null)"), std::string::npos) << tip;
+}
+
+TEST_F(UnitPageTest, ThePicturesTooltipNamesTheTypeAndExplainsItOnceTheMouseRests)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    auto* army = dynamic_cast<CUnit*>(FindDynamicObject(CObjectId{4712, 1001}));
+    ASSERT_NE(army, nullptr) << "the 1st Army";
+    human->DeselectAll();
+    human->SelectUnit(army);
+    human->ShowSidebarWindow(5);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    auto* page = dynamic_cast<CUnitInfoWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    auto* plate = dynamic_cast<CUnitPlate*>(page->plates->head->value);
+    ASSERT_NE(plate, nullptr);
+    const CDivision* d = plate->GetDivision();
+    ASSERT_NE(d, nullptr);
+    ASSERT_GE(d->brigade_count, 1) << "its artillery";
+    // The division's picture and its first brigade's icon, each with a frame.
+    struct Case {
+        int32_t dx, dy;
+        const char* shortDesc;
+        const char* desc;
+        const char* frame;
+    };
+    const Case cases[] = {
+        {20, 12, GetDivisionTypeShortDesc(d->type), GetDivisionTypeDesc(d->type), "unit-picture-tooltip.png"},
+        {212, 10, GetBrigadeTypeShortDesc(d->brigade_types[0]), GetBrigadeTypeDesc(d->brigade_types[0]),
+         "unit-brigade-tooltip.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        ASSERT_NE(c.shortDesc, nullptr);
+        ASSERT_NE(c.desc, nullptr);
+        const int32_t px = plate->x + c.dx, py = plate->y + c.dy;
+        ASSERT_NE(plate->GetTooltipText1(px, py), nullptr);
+        MoveMouseTo(px, py);
+        LastMouseMoveTicks = ui::RawTicksNow() - 100;
+        Turns(1);
+        // The title: the short description, the model on the next line; the description joins below.
+        const std::string title = human->tooltip_text;
+        EXPECT_EQ(title.rfind(std::string(c.shortDesc) + "\n", 0), 0u) << title;
+        EXPECT_STREQ(human->tooltip_delayed_text, c.desc);
+        CoverSymbolsWithTheView();
+        LastMouseMoveTicks = ui::RawTicksNow() - 100;
+        human->DrawTooltip();
+        EXPECT_LE(human->tooltip_drawn[2], 292) << "the description wraps inside the box";
+        ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, c.frame));
+        qvtest::ExpectFrameGoldenIn("windows", c.frame, c.frame);
+    }
 }
 
 TEST_F(UnitPageTest, TheBattlesSamplesFreeGeneralsOfEveryRankReplaceACommander)
