@@ -11,8 +11,10 @@
 
 #include "country/BaseVictoryPoints.h"
 #include "core/Format.h"
+#include "core/ScriptKeywords.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
+#include "database/GlobalData.h"
 #include "database/UnitDatabase.h"
 #include "frontend/TutorialChaptersScreen.h"
 #include "support/SampleTexts.h"
@@ -22,6 +24,7 @@
 #include "units/Leader.h"
 #include "units/Mission.h"
 #include "units/MissionTexts.h"
+#include "units/UnitTypeTokens.h"
 
 namespace {
 
@@ -240,6 +243,46 @@ TEST_F(SampleTextKeysTest, NamesTheCodeBuildsFromItsTablesAreGiven)
         ExpectPlain(GetUnitModifierName(slot), "modifier " + std::to_string(slot));
     for (uint32_t category = 0; category <= kBaseVictoryPointCategories; ++category)
         ExpectPlain(CBaseVictoryPoints::GetCategoryName(category), "victory points " + std::to_string(category));
+}
+
+TEST_F(SampleTextKeysTest, EveryUnitTypeDescribesItselfInItsPicturesTooltips)
+{
+    // The type files name their texts by the type's keyword; the loader stores the text of the key,
+    // or the key itself when the table lacks it.
+    std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "db", "db", std::filesystem::copy_options::recursive);
+    GlobalData.LoadUnitDatabase();
+    auto keyOf = [](const char* prefix, int32_t token) {
+        std::string key = prefix;
+        for (const char* p = GetTokenText(token); *p; ++p)
+            key += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        return key;
+    };
+    // The short text heads the picture's tooltip, the model's line below it; the long one joins
+    // the tooltip once the mouse rests and is wrapped there.
+    auto expectDescribed = [&](const char* shortDesc, const char* desc, const std::string& shortKey,
+                               const std::string& descKey) {
+        ExpectPlain(shortDesc, shortKey);
+        ExpectPlain(desc, descKey);
+        if (!shortDesc || !desc)
+            return;
+        EXPECT_STREQ(shortDesc, TextDB.GetText(shortKey.c_str())) << shortKey << " is not in the text table";
+        EXPECT_STREQ(desc, TextDB.GetText(descKey.c_str())) << descKey << " is not in the text table";
+        EXPECT_EQ(std::strpbrk(shortDesc, "\n\xA7"), nullptr) << shortKey << ": " << shortDesc;
+        EXPECT_EQ(std::strpbrk(desc, "\n\xA7"), nullptr) << descKey << ": " << desc;
+        EXPECT_GT(std::strlen(desc), std::strlen(shortDesc)) << descKey << ": " << desc;
+        EXPECT_EQ(desc[std::strlen(desc) - 1], '.') << descKey << ": " << desc;
+    };
+    ASSERT_GT(DivisionTypeCount, 30);
+    for (int32_t t = 0; t < DivisionTypeCount; ++t)
+        expectDescribed(GetDivisionTypeShortDesc(t), GetDivisionTypeDesc(t),
+                        keyOf("SHORT_DESC_", DivisionTypeToken(uint32_t(t))), keyOf("DESC_", DivisionTypeToken(uint32_t(t))));
+    // Brigade type 0 is the empty slot: no tooltip shows it.
+    ASSERT_GT(BrigadeTypeCount, 30);
+    for (int32_t b = 1; b < BrigadeTypeCount; ++b)
+        expectDescribed(GetBrigadeTypeShortDesc(b), GetBrigadeTypeDesc(b),
+                        keyOf("BRIG_SHORT_DESC_", BrigadeTypeToken(uint32_t(b))),
+                        keyOf("BRIG_DESC_", BrigadeTypeToken(uint32_t(b))));
+    GlobalData.FreeUnitDatabase();
 }
 
 TEST_F(SampleTextKeysTest, SpyEstimateTextsTakeTheReportsValuesInEveryBand)

@@ -49,6 +49,221 @@ const char* const kBrigadeShort[] = {
     "FC L",   "Hull L", "Torp L", "Cav",     "SP AA",  "M Arm",  "Float",  "L CAG",  "Amph",   "Gl Arm", "Gl Art", "SH Art"};
 static_assert(std::size(kBrigadeShort) == std::size(kBrigades));
 
+// Each type's short description (the title line of its picture's tooltip) and description (the
+// text that joins once the mouse rests). Plain texts: no '%', ';' or colour codes.
+const char* const kDivisionDescs[][2] = {
+    {"Foot infantry division",
+     "The backbone of every army: cheap to raise, steady in defence and able to fight in any terrain. It marches "
+     "slowly and lacks the weapons to stop armor on its own, so it gains most from the artillery and engineers "
+     "attached to it."},
+    {"Mounted cavalry division",
+     "Horsemen cross poor roads faster than foot soldiers and need no fuel. They scout and screen well, but fare "
+     "badly against armor and dug-in positions."},
+    {"Motorized infantry division",
+     "Infantry carried in lorries, quick along the roads and able to keep up with the tanks. It burns fuel for its "
+     "speed and is no tougher than foot infantry once the shooting starts."},
+    {"Mechanized infantry division",
+     "Infantry in armored carriers, fast and hard to hurt, fit to follow the tanks through a breach and hold what "
+     "they take. It is costly to build and thirsty for fuel."},
+    {"Light armored division",
+     "Light tanks and armored cars: fast, good at pouring through a gap and running down a beaten enemy. Their thin "
+     "armor and small guns make them a poor match for anti-tank guns and heavier tanks."},
+    {"Armored division",
+     "Tanks that break through a front and drive deep behind it, strong in attack and hard to stop in open country. "
+     "They are expensive, use much fuel and fight poorly in forests, mountains, marshes and towns."},
+    {"Airborne division",
+     "Light infantry dropped from transport planes behind the enemy's line to seize a province before he can react. "
+     "Lightly armed and hard to supply once landed, it must be relieved quickly."},
+    {"Marine division",
+     "Infantry trained to land from the sea, the best troops to storm a defended beach. Away from the shore it "
+     "fights as ordinary infantry at a higher cost."},
+    {"Mountain infantry division",
+     "Infantry trained and equipped for mountains and hills, where it attacks and defends far better than line "
+     "infantry. In open country it is ordinary infantry with lighter weapons."},
+    {"Garrison division",
+     "Second-line troops that hold towns, ports and quiet coasts and keep order behind the front. Slow and poorly "
+     "armed, it is cheap to keep but no match for a front-line division."},
+    {"Headquarters",
+     "A headquarters staff that directs the fighting and improves the supply of the divisions around it. It has "
+     "almost no fighting strength of its own and should be kept out of battle."},
+    {"Militia division",
+     "Hastily raised local volunteers, quick and cheap to form. They can hold a line for a while in good ground but "
+     "break easily and are of no use in attack."},
+    {"Fighter wing",
+     "All-round fighters that win control of the air, escort bombers and strike ground targets when needed. They do "
+     "each job well enough, but none as well as an aircraft built for it."},
+    {"Interceptor wing",
+     "Fast-climbing fighters built to destroy enemy bombers over home ground. Short of range, they are poor escorts "
+     "and of little use over the enemy's country."},
+    {"Strategic bomber wing",
+     "Heavy long-range bombers that strike factories, railways and resources deep in enemy country. They need fighter "
+     "escort against interceptors and are of little help over the battlefield."},
+    {"Tactical bomber wing",
+     "Medium bombers that attack troops, airfields and supply lines behind the front. They have fair range and bomb "
+     "load, but suffer badly from enemy fighters when flying without escort."},
+    {"Naval bomber wing",
+     "Land-based aircraft that hunt warships and convoys in coastal waters with bombs and torpedoes. Over land they "
+     "are of little use, and ships with strong anti-aircraft guns punish them."},
+    {"Close air support wing",
+     "Dive bombers that strike enemy divisions in battle with great precision and help an attack break through. They "
+     "are slow and short-ranged and fall easily to fighters."},
+    {"Air transport wing",
+     "Unarmed transport aircraft that carry airborne divisions to their drop and fly supplies to cut-off troops. They "
+     "must be kept well away from enemy fighters."},
+    {"Flying bomb",
+     "A pilotless jet-driven bomb launched at targets within a short range. It is cheap and hard to stop, but each one "
+     "is spent in a single strike and its aim is poor."},
+    {"Ballistic rocket",
+     "A long-range rocket that falls on its target faster than any defence can react. Costly and spent in a single "
+     "strike, it hits industry and cities that no fighter can protect."},
+    {"Battleship",
+     "The heaviest gun ship of the fleet, thickly armored and able to outshoot anything afloat. It is slow and very "
+     "costly to build, and needs escorts against submarines and aircraft."},
+    {"Light cruiser",
+     "A fast, lightly armored cruiser that scouts for the fleet, screens the capital ships and raids enemy shipping. "
+     "It cannot stand up to heavier ships in a gun duel."},
+    {"Heavy cruiser",
+     "A cruiser with heavier guns and armor, strong enough to lead a raiding squadron or support the battle line. It "
+     "is slower and costlier than a light cruiser, yet outgunned by any battleship."},
+    {"Battlecruiser",
+     "Battleship guns on a faster hull, bought with thinner armor. It can catch what it outguns and outrun what "
+     "outguns it, but suffers heavily when battleships bring it to battle."},
+    {"Destroyer flotilla",
+     "Small, fast warships that screen the fleet, hunt submarines and escort convoys. They are cheap and useful "
+     "everywhere, but light guns and no armor keep them out of the battle line."},
+    {"Fleet carrier",
+     "A carrier whose aircraft strike ships far beyond the range of any gun, the most dangerous ship in a fleet "
+     "battle. It is itself easily hurt and must sail with other warships to guard it."},
+    {"Escort carrier",
+     "A small, slow carrier built on a merchant hull to give convoys air cover against submarines and bombers. It "
+     "carries few aircraft and cannot keep up with the main fleet."},
+    {"Submarine flotilla",
+     "Submarines that sink convoys and lone warships from beneath the surface and are hard to find. Once destroyers "
+     "or patrol aircraft have found them, they are easily sunk."},
+    {"Nuclear submarine",
+     "A submarine driven by an atomic reactor, able to stay submerged and at sea almost without limit. It is faster "
+     "and harder to find than any older boat, and very costly to build."},
+    {"Transport flotilla",
+     "Merchant ships that carry divisions across the sea and put them ashore on a friendly or enemy coast. Unarmed, "
+     "they need escort whenever enemy warships or aircraft are near."},
+    {"Light carrier",
+     "A small carrier on a cruiser hull, fast enough to sail with the fleet. Its few aircraft give cover and scout "
+     "ahead, but it strikes far weaker than a fleet carrier."},
+    {"Rocket interceptor wing",
+     "Rocket-driven fighters that climb faster than any other aircraft to strike at bombers overhead. Their fuel "
+     "lasts only minutes, so they defend little more than their own airfield."}};
+static_assert(std::size(kDivisionDescs) == std::size(kDivisions));
+
+// The same for the brigades, in their order; the empty slot has none.
+const char* const kBrigadeDescs[][2] = {
+    {"", ""},
+    {"Artillery brigade",
+     "Towed field guns that add weight to a division's attack and defence against infantry. They slow the division "
+     "to the pace of their tractors and horses."},
+    {"Self-propelled artillery brigade",
+     "Guns on tracked hulls that keep pace with armor and motorized troops. They hit as hard as towed guns without "
+     "slowing the division, but burn fuel."},
+    {"Rocket artillery brigade",
+     "Racks of rockets that drench enemy infantry in a heavy salvo within moments. They are inaccurate and slow to "
+     "reload, at their best in the opening blow of an attack."},
+    {"Self-propelled rocket brigade",
+     "Rocket launchers on lorries or tracks that fire a salvo and move off before the enemy can reply. They keep pace "
+     "with mobile divisions, but burn fuel."},
+    {"Anti-tank brigade",
+     "Towed anti-tank guns that give a division the means to stop enemy armor. They add little against infantry and "
+     "slow the division down."},
+    {"Tank destroyer brigade",
+     "Tracked anti-tank guns that hunt enemy armor and keep pace with mobile divisions. Their armor is thin and they "
+     "are weak against infantry."},
+    {"Light tank brigade",
+     "A brigade of light tanks that lends a division punch and speed in attack. It is outclassed by heavier tanks and "
+     "anti-tank guns."},
+    {"Heavy tank brigade",
+     "Heavily armored tanks that smash strongpoints and outshoot lighter tanks. They are slow, costly and hard to keep "
+     "supplied with fuel."},
+    {"Super-heavy tank brigade",
+     "Enormous tanks almost proof against any gun, built to break the strongest defence. They crawl, break down often "
+     "and cost as much as a whole division."},
+    {"Armored car brigade",
+     "Wheeled armored cars that scout ahead and give a division quick firepower along the roads. They are lightly "
+     "armored and struggle away from the roads."},
+    {"Anti-aircraft brigade",
+     "Towed anti-aircraft guns that shield a division from bombers and ground-attack aircraft. They add little in a "
+     "ground battle and slow the division down."},
+    {"Military police brigade",
+     "Military police who keep order in occupied provinces and hold down partisans. They are of little use at the "
+     "front."},
+    {"Engineer brigade",
+     "Engineers who bridge rivers, clear obstacles and dig in, helping a division attack across rivers and hold its "
+     "ground. They take long to train."},
+    {"Carrier air group",
+     "The fighters, dive bombers and torpedo planes a carrier flies to strike ships far beyond gun range. A carrier "
+     "without its air group is little more than a target."},
+    {"Escort fighter group",
+     "Long-range fighters attached to a bomber wing to defend it from interceptors. They add weight against enemy "
+     "fighters but nothing to the bombs dropped."},
+    {"Anti-submarine fitting",
+     "Depth charges and listening gear that let a ship find and sink submarines. It makes an escort far more "
+     "dangerous to enemy boats."},
+    {"Light anti-aircraft fitting",
+     "Extra anti-aircraft guns for a destroyer or cruiser, to fight off bombers and torpedo planes. Screens that carry "
+     "them protect the whole fleet better."},
+    {"Light radar fitting",
+     "A search radar for a destroyer or cruiser that finds enemy ships and aircraft at night and in poor weather. A "
+     "fleet with it sees its enemy first and is seldom surprised."},
+    {"Light fire control fitting",
+     "Rangefinders and gun directors that make a smaller ship's guns hit more often at long range. A cheap way to "
+     "win a gun duel between equals."},
+    {"Light hull improvement",
+     "A strengthened hull with better watertight compartments for a smaller ship. It lets the ship survive hits that "
+     "would otherwise sink it."},
+    {"Light torpedo fitting",
+     "Better torpedo tubes and torpedoes for destroyers and cruisers. They give small ships a deadly blow against "
+     "larger ones at close range."},
+    {"Heavy anti-aircraft fitting",
+     "Batteries of anti-aircraft guns for a battleship or carrier, to beat off air attacks on the capital ships. It is "
+     "essential once enemy carriers are at sea."},
+    {"Heavy radar fitting",
+     "Search and gunnery radar for a capital ship, to find the enemy at long range, at night and in poor weather. Its "
+     "guns open fire before the enemy can see them."},
+    {"Heavy fire control fitting",
+     "Rangefinders and gun directors that make a capital ship's heavy guns hit more often at long range. The first "
+     "hits of a battle often decide it."},
+    {"Heavy hull improvement",
+     "Extra armor and underwater protection for a capital ship. It lets the ship take more punishment before it "
+     "sinks."},
+    {"Heavy torpedo fitting",
+     "Torpedo tubes for a cruiser or capital ship. They give a deadly blow against enemy ships that come to close "
+     "range."},
+    {"Cavalry brigade",
+     "Mounted troops attached to a division to scout and screen its flanks. They move well over poor ground but are "
+     "easy prey for armor and aircraft."},
+    {"Self-propelled anti-aircraft brigade",
+     "Anti-aircraft guns on tracked or wheeled hulls that cover mobile divisions against air attack without slowing "
+     "them. They burn fuel and add little in a ground battle."},
+    {"Medium tank brigade",
+     "The all-round tank of the day, balancing armor, gun and speed. It adds strong attack and toughness to any "
+     "division it joins."},
+    {"Floatplane",
+     "A scouting seaplane carried by a cruiser or battleship and launched by catapult. It widens the ship's view of "
+     "the sea around it."},
+    {"Light carrier air group",
+     "The smaller air group of a light carrier: fighters and a few strike aircraft for cover and scouting. It hits "
+     "ships far less hard than a full carrier air group."},
+    {"Amphibious tank brigade",
+     "Tanks that swim ashore with the first wave of a landing to support the assault. Their armor is thinner than "
+     "that of ordinary tanks."},
+    {"Glider tank brigade",
+     "Light tanks brought in by glider to give airborne troops armor of their own once landed. Small and thinly "
+     "armored, they cannot face real tanks."},
+    {"Glider artillery brigade",
+     "Light guns delivered by glider to give airborne troops fire support behind the enemy's line. They hit less hard "
+     "than ordinary field artillery."},
+    {"Super-heavy artillery brigade",
+     "Giant siege guns that batter fortresses and fortified cities. They are slow to move and set up, and of little "
+     "use in a war of movement."}};
+static_assert(std::size(kBrigadeDescs) == std::size(kBrigades));
+
 // The military value of each type, what a country's strength counts (and so its war confidence).
 const char* const kValues[] = {
     "10", "8",  "12", "14", "14", "20", "10", "10", "11", "4",  "2",  "4",  "8",  "8",  "10", "8",  "8",
@@ -486,9 +701,12 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
                  // The garrison names itself its class's representative: the type built for the class.
                  (t == 9 ? "\n\tgarrison = yes" : "") +
                  "\n\tname = \"NAME_" + Upper(kDivisions[t]) + "\"\n\tshort_name = \"SHORT_NAME_" + Upper(kDivisions[t]) +
-                 "\"\n}\n";
+                 "\"\n\tdesc = \"DESC_" + Upper(kDivisions[t]) + "\"\n\tshort_desc = \"SHORT_DESC_" +
+                 Upper(kDivisions[t]) + "\"\n}\n";
         texts += TextRow("NAME_" + Upper(kDivisions[t]), Title(kDivisions[t])) +
-                 TextRow("SHORT_NAME_" + Upper(kDivisions[t]), Title(kDivisions[t]));
+                 TextRow("SHORT_NAME_" + Upper(kDivisions[t]), Title(kDivisions[t])) +
+                 TextRow("DESC_" + Upper(kDivisions[t]), kDivisionDescs[t][1]) +
+                 TextRow("SHORT_DESC_" + Upper(kDivisions[t]), kDivisionDescs[t][0]);
         for (int m = 0; m < ModelCount(t); ++m)
             texts += TextRow("MODEL_" + Num(t) + "_" + Num(m), Title(kDivisions[t]) + " " + Num(m + 1));
     }
@@ -509,6 +727,10 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
         if (b != 0) {
             brigades += "\tshort_name = \"BRIG_SHORT_" + Upper(kBrigades[b]) + "\"\n";
             texts += TextRow("BRIG_SHORT_" + Upper(kBrigades[b]), kBrigadeShort[b]);
+            brigades += "\tdesc = \"BRIG_DESC_" + Upper(kBrigades[b]) + "\"\n\tshort_desc = \"BRIG_SHORT_DESC_" +
+                        Upper(kBrigades[b]) + "\"\n";
+            texts += TextRow("BRIG_DESC_" + Upper(kBrigades[b]), kBrigadeDescs[b][1]) +
+                     TextRow("BRIG_SHORT_DESC_" + Upper(kBrigades[b]), kBrigadeDescs[b][0]);
         }
         brigades += "}\n";
         texts += TextRow("BRIG_NAME_" + Upper(kBrigades[b]), Title(kBrigades[b])) +

@@ -497,7 +497,7 @@ TEST_F(ProductionWindowTest, ADivisionRowShowsItsValuesAndNamesItsBandsAndBrigad
     EXPECT_EQ(row->GetTooltipText2(x + 300, y + 35), nullptr);
 
     // The brigade band: the artillery's slot names it; an empty slot gives the status text.
-    // The sample's types carry no descriptions: the slot's text starts at its model line.
+    // The slot's text: the type's short description, then its model line.
     auto text = [](const char* t) { return std::string(t ? t : ""); };
     const std::string model = text(human->GetBrigadeModelName(1, int16_t(item->brigade_model))) + " (" +
                               text(GetBrigadeTypeShortName(1)) + "-" + std::to_string(item->brigade_model + 1) + ")";

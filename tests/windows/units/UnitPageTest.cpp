@@ -26,6 +26,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "engine/GameTimer.h"
+#include "engine/InputEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
@@ -41,6 +42,7 @@
 #include "ui/Button.h"
 #include "ui/ListBox.h"
 #include "ui/TextButton.h"
+#include "ui/InputState.h"
 #include "ui/input/DropDown.h"
 #include "ui/input/EditBox.h"
 #include "units/Division.h"
@@ -770,17 +772,15 @@ TEST_F(UnitPageTest, APlateShowsItsModelsPictureAndDescribesItsTypeAndBrigades)
     Turns(1);
     EXPECT_STREQ(plate->PictureImage(), model->GetImageName());
 
-    // The detail texts: the picture tells the division type, a brigade icon its brigade type. The
-    // sample's unit files give no descriptions: a fixture's stand in while the page is asked.
+    // The detail texts: the picture tells the division type, a brigade icon its brigade type.
     ASSERT_GE(d->brigade_count, 1) << "its artillery";
     UnitTypeRecord* division = DivisionTypeRecords[d->type];
-    BrigadeTypeRecord* artillery = BrigadeTypeRecords[d->brigade_types[0]];
     ASSERT_NE(division, nullptr);
-    ASSERT_NE(artillery, nullptr);
-    char* const keptDivision = division->desc;
-    char* const keptBrigade = artillery->desc;
-    division->desc = strdup("The infantry's division.");
-    artillery->desc = strdup("The guns' brigade.");
+    const char* divisionDesc = GetDivisionTypeDesc(d->type);
+    const char* brigadeDesc = GetBrigadeTypeDesc(d->brigade_types[0]);
+    ASSERT_NE(divisionDesc, nullptr);
+    ASSERT_NE(brigadeDesc, nullptr);
+    ASSERT_STRNE(divisionDesc, brigadeDesc);
     auto firstTextIn = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) -> std::string {
         for (int32_t py = top; py < bottom; ++py)
             for (int32_t px = left; px < right; ++px)
@@ -788,18 +788,82 @@ TEST_F(UnitPageTest, APlateShowsItsModelsPictureAndDescribesItsTypeAndBrigades)
                     return t;
         return "";
     };
-    EXPECT_EQ(firstTextIn(plate->x + 2, plate->y + 2, plate->x + 50, plate->y + 30), "The infantry's division.");
-    EXPECT_EQ(firstTextIn(plate->x + 205, plate->y + 2, plate->x + 220, plate->y + 18), "The guns' brigade.");
-    std::free(division->desc);
-    std::free(artillery->desc);
-    division->desc = keptDivision;
-    artillery->desc = keptBrigade;
+    EXPECT_EQ(firstTextIn(plate->x + 2, plate->y + 2, plate->x + 50, plate->y + 30), divisionDesc);
+    EXPECT_EQ(firstTextIn(plate->x + 205, plate->y + 2, plate->x + 220, plate->y + 18), brigadeDesc);
+    // The picture's text: the type's short description, the model on the next line.
+    auto pictureText = [&]() -> std::string {
+        for (int32_t dx = 2; dx < 40; ++dx)
+            if (const char* t = plate->GetTooltipText1(plate->x + dx, plate->y + 8))
+                return t;
+        return "";
+    };
+    ASSERT_NE(GetDivisionTypeShortDesc(d->type), nullptr);
+    std::string tip = pictureText();
+    EXPECT_EQ(tip.rfind(std::string(GetDivisionTypeShortDesc(d->type)) + "\n" +
+                            controller->GetDivisionModelName(uint32_t(d->type), int16_t(d->model)),
+                        0),
+              0u)
+        << tip;
     // A type without a short description starts the picture's text with an empty line, never "(null)".
-    const char* tip = nullptr;
-    for (int32_t dx = 2; dx < 40 && !tip; ++dx)
-        tip = plate->GetTooltipText1(plate->x + dx, plate->y + 8);
-    ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(std::string(tip).find("(null)"), std::string::npos) << tip;
+    char* const keptShort = division->short_desc;
+    division->short_desc = nullptr;
+    tip = pictureText();
+    division->short_desc = keptShort;
+    ASSERT_FALSE(tip.empty());
+    EXPECT_EQ(tip[0], '\n') << tip;
+    EXPECT_EQ(tip.find("(null)"), std::string::npos) << tip;
+}
+
+TEST_F(UnitPageTest, ThePicturesTooltipNamesTheTypeAndExplainsItOnceTheMouseRests)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    auto* army = dynamic_cast<CUnit*>(FindDynamicObject(CObjectId{4712, 1001}));
+    ASSERT_NE(army, nullptr) << "the 1st Army";
+    human->DeselectAll();
+    human->SelectUnit(army);
+    human->ShowSidebarWindow(5);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    auto* page = dynamic_cast<CUnitInfoWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    auto* plate = dynamic_cast<CUnitPlate*>(page->plates->head->value);
+    ASSERT_NE(plate, nullptr);
+    const CDivision* d = plate->GetDivision();
+    ASSERT_NE(d, nullptr);
+    ASSERT_GE(d->brigade_count, 1) << "its artillery";
+    // The division's picture and its first brigade's icon, each with a frame.
+    struct Case {
+        int32_t dx, dy;
+        const char* shortDesc;
+        const char* desc;
+        const char* frame;
+    };
+    const Case cases[] = {
+        {20, 12, GetDivisionTypeShortDesc(d->type), GetDivisionTypeDesc(d->type), "unit-picture-tooltip.png"},
+        {212, 10, GetBrigadeTypeShortDesc(d->brigade_types[0]), GetBrigadeTypeDesc(d->brigade_types[0]),
+         "unit-brigade-tooltip.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        ASSERT_NE(c.shortDesc, nullptr);
+        ASSERT_NE(c.desc, nullptr);
+        const int32_t px = plate->x + c.dx, py = plate->y + c.dy;
+        ASSERT_NE(plate->GetTooltipText1(px, py), nullptr);
+        MoveMouseTo(px, py);
+        LastMouseMoveTicks = ui::RawTicksNow() - 100;
+        Turns(1);
+        // The title: the short description, the model on the next line; the description joins below.
+        const std::string title = human->tooltip_text;
+        EXPECT_EQ(title.rfind(std::string(c.shortDesc) + "\n", 0), 0u) << title;
+        EXPECT_STREQ(human->tooltip_delayed_text, c.desc);
+        CoverSymbolsWithTheView();
+        LastMouseMoveTicks = ui::RawTicksNow() - 100;
+        human->DrawTooltip();
+        EXPECT_LE(human->tooltip_drawn[2], 292) << "the description wraps inside the box";
+        ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, c.frame));
+        qvtest::ExpectFrameGoldenIn("windows", c.frame, c.frame);
+    }
 }
 
 TEST_F(UnitPageTest, TheBattlesSamplesFreeGeneralsOfEveryRankReplaceACommander)
