@@ -126,7 +126,8 @@ TEST(HeadlessInput, SaveHandsTheWholeNameToTheTaker)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].kind, plat::ScriptedInput::Kind::Save);
     EXPECT_EQ(lines[0].text, "scenarios\\save games\\day 30.kvg");
-    plat::SetScriptedSaveTaker([](const char* name) {
+    plat::SetScriptedSaveTaker([](const char* name, int hours) {
+        EXPECT_EQ(hours, -1);
         taken.push_back(name);
         return answer;
     });
