@@ -23,6 +23,7 @@
 #include "database/GlobalData.h"
 #include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/lobby/LobbyScreen.h"
 #include "frontend/setup/SetupScreen.h"
 #include "gamescreen/console/Console.h"
 #include "gamescreen/HumanCountry.h"
@@ -114,14 +115,15 @@ void TakePendingScriptedSave()
 
 // The states a headless script waits for: "page <n>" (the front end shows that page), "scenario"
 // (the set-up page shows a scenario), "nations <n>" (at least n players of the session lead a
-// nation), "game" (a game started here) and "saved" (no scripted save waits to be written).
+// nation), "games <n>" (the lobby page lists that many games), "game" (a game started here) and
+// "saved" (no scripted save waits to be written).
 plat::ScriptedState ScriptedStateNow(const std::string& state)
 {
     std::istringstream in(state);
     std::string word, rest;
     long long number = -1;
     in >> word;
-    const bool counted = word == "page" || word == "nations";
+    const bool counted = word == "page" || word == "nations" || word == "games";
     if (counted && !(in >> number))
         return plat::ScriptedState::Unknown;
     if (in >> rest)
@@ -138,6 +140,9 @@ plat::ScriptedState ScriptedStateNow(const std::string& state)
             for (int32_t i = 0; i < std::clamp(DirectPlaySession->playerCount, 0, kSessionPlayerSlots); ++i)
                 led += DirectPlaySession->players[i].country >= 0 && !DirectPlaySession->players[i].left ? 1 : 0;
         holds = led >= number;
+    } else if (word == "games") {
+        auto* lobby = FrontEnd && FrontEnd->active ? dynamic_cast<CLobbyScreen*>(FrontEnd->currentScreen) : nullptr;
+        holds = lobby && lobby->ListedGameCount() == static_cast<size_t>(number);
     } else if (word == "game") {
         holds = GameSession && GameSession->gameStarted;
     } else if (word == "saved") {
