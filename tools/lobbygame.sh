@@ -12,8 +12,8 @@
 # build draws a few frames a second).
 # Usage: tools/lobbygame.sh <quorvane binary> <qvlobby binary> <data folder>
 set -euo pipefail
-# Some of the script's waits count frames while the lobby's replies come on the wall clock (the
-# channel box, the refusal), so a loaded machine can miss a step: a failed run is tried once more,
+# A few of the script's steps count frames while the lobby's replies come on the wall clock (the
+# refusal of the wrong password), so a loaded machine can miss one: a failed run is tried once more,
 # and both runs' words are printed.
 if [ -z "${LOBBYGAME_ATTEMPT:-}" ]; then
   LOBBYGAME_ATTEMPT=1 "$0" "$@" && exit 0
@@ -55,8 +55,10 @@ common() {
   click 60 360 566
   typed 68 "$1"
   click 80 512 456
-  # The "choose a channel" box stays two seconds, holding the clicks: its OK first.
-  click 160 490 190
+  # The "choose a channel" box comes with the lobby's channels and holds the clicks for its two
+  # seconds: the drop-down once it closed.
+  echo "90 wait 3000 box"
+  echo "100 wait 3000 not box"
   click 170 727 141
   click 180 560 176
   echo "240 shot channel.png"
@@ -71,11 +73,12 @@ for who in Anna Bert Cleo; do
   printf '0\n1\n127.0.0.1:%s\n0\n0\n0\n1\n1\n0\n1\n1\n1\n1\n' "$port" >"$work/$who/settings.cfg"
   common "$who" >"$work/$who/input.txt"
 done
-# The map once the game started here: the scenario box's start, the save as the start's hour ends,
-# and its picture once written.
+# The map once the game started here: the save as the start's hour ends, asked for before the
+# scenario box's start lets the clock run, and its picture once written. The game's frames do not
+# wait for the screen as the menus' do: the last wait counts many.
 started() {
-  echo "$1 wait 6000 game"; click $(($1 + 30)) 384 475; echo "$(($1 + 40)) hoursave 0 lobby"
-  echo "$(($1 + 50)) wait 6000 saved"; echo "$(($1 + 60)) shot map.png"
+  echo "$1 wait 6000 game"; echo "$(($1 + 10)) hoursave 0 lobby"; click $(($1 + 30)) 384 475
+  echo "$(($1 + 50)) wait 100000 saved"; echo "$(($1 + 60)) shot map.png"
 }
 # Anna: Host, the password, Enter; the host's set-up page; the sample's plate.
 { click 320 900 612; typed 340 secret; echo "350 key 13"; echo "410 wait 3000 page 7"; echo "420 shot setup.png"

@@ -28,11 +28,12 @@ for who in Anna Bert; do
   cp -r "$data/." "$work/$who/"
   printf '0\n1\n127.0.0.1\n0\n0\n0\n1\n1\n0\n1\n1\n1\n1\n' >"$work/$who/settings.cfg"
 done
-# The map once the game started here: the scenario box's start, the save as the start's hour ends,
-# and its picture once written.
+# The map once the game started here: the save as the start's hour ends, asked for before the
+# scenario box's start lets the clock run, and its picture once written. The game's frames do not
+# wait for the screen as the menus' do: the last wait counts many.
 started() {
-  echo "$1 wait 6000 game"; click $(($1 + 30)) 384 475; echo "$(($1 + 40)) hoursave 0 net"
-  echo "$(($1 + 50)) wait 6000 saved"; echo "$(($1 + 60)) shot map.png"
+  echo "$1 wait 6000 game"; echo "$(($1 + 10)) hoursave 0 net"; click $(($1 + 30)) 384 475
+  echo "$(($1 + 50)) wait 100000 saved"; echo "$(($1 + 60)) shot map.png"
 }
 # Multiplayer, Internet (TCP/IP), Host a game, the sample's plate; once Bert has his nation, the first
 # shield (Valdmark), Start.

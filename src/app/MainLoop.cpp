@@ -115,14 +115,22 @@ void TakePendingScriptedSave()
 
 // The states a headless script waits for: "page <n>" (the front end shows that page), "scenario"
 // (the set-up page shows a scenario), "nations <n>" (at least n players of the session lead a
-// nation), "games <n>" (the lobby page lists that many games), "game" (a game started here) and
-// "saved" (no scripted save waits to be written).
+// nation), "games <n>" (the lobby page lists that many games), "box" (the last message box opened
+// is open), "game" (a game started here) and "saved" (no scripted save waits to be written); "not"
+// before one waits for its end.
 plat::ScriptedState ScriptedStateNow(const std::string& state)
 {
     std::istringstream in(state);
     std::string word, rest;
     long long number = -1;
     in >> word;
+    if (word == "not") {
+        std::getline(in, rest);
+        const plat::ScriptedState inner = ScriptedStateNow(rest);
+        if (inner == plat::ScriptedState::Unknown || rest.find(" not ") != std::string::npos)
+            return plat::ScriptedState::Unknown;
+        return inner == plat::ScriptedState::Holds ? plat::ScriptedState::NotYet : plat::ScriptedState::Holds;
+    }
     const bool counted = word == "page" || word == "nations" || word == "games";
     if (counted && !(in >> number))
         return plat::ScriptedState::Unknown;
@@ -143,6 +151,8 @@ plat::ScriptedState ScriptedStateNow(const std::string& state)
     } else if (word == "games") {
         auto* lobby = FrontEnd && FrontEnd->active ? dynamic_cast<CLobbyScreen*>(FrontEnd->currentScreen) : nullptr;
         holds = lobby && lobby->ListedGameCount() == static_cast<size_t>(number);
+    } else if (word == "box") {
+        holds = OpenMessageBox != nullptr;
     } else if (word == "game") {
         holds = GameSession && GameSession->gameStarted;
     } else if (word == "saved") {
