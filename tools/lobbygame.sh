@@ -74,10 +74,11 @@ for who in Anna Bert Cleo; do
   common "$who" >"$work/$who/input.txt"
 done
 # The map once the game started here: the save as the start's hour ends, asked for before the
-# scenario box's start lets the clock run, and its picture once written. The game's frames do not
-# wait for the screen as the menus' do: the last wait counts many.
+# scenario box's start lets the clock run, and its picture once written. The game's frames, also
+# while a client's game waits for the host's start, do not wait for the screen as the menus' do:
+# those waits count many.
 started() {
-  echo "$1 wait 6000 game"; echo "$(($1 + 10)) hoursave 0 lobby"; click $(($1 + 30)) 384 475
+  echo "$1 wait 100000 game"; echo "$(($1 + 10)) hoursave 0 lobby"; click $(($1 + 30)) 384 475
   echo "$(($1 + 50)) wait 100000 saved"; echo "$(($1 + 60)) shot map.png"
 }
 # Anna: Host, the password, Enter; the host's set-up page; the sample's plate.

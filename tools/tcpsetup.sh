@@ -29,10 +29,11 @@ for who in Anna Bert; do
   printf '0\n1\n127.0.0.1\n0\n0\n0\n1\n1\n0\n1\n1\n1\n1\n' >"$work/$who/settings.cfg"
 done
 # The map once the game started here: the save as the start's hour ends, asked for before the
-# scenario box's start lets the clock run, and its picture once written. The game's frames do not
-# wait for the screen as the menus' do: the last wait counts many.
+# scenario box's start lets the clock run, and its picture once written. The game's frames, also
+# while a client's game waits for the host's start, do not wait for the screen as the menus' do:
+# those waits count many.
 started() {
-  echo "$1 wait 6000 game"; echo "$(($1 + 10)) hoursave 0 net"; click $(($1 + 30)) 384 475
+  echo "$1 wait 100000 game"; echo "$(($1 + 10)) hoursave 0 net"; click $(($1 + 30)) 384 475
   echo "$(($1 + 50)) wait 100000 saved"; echo "$(($1 + 60)) shot map.png"
 }
 # Multiplayer, Internet (TCP/IP), Host a game, the sample's plate; once Bert has his nation, the first
