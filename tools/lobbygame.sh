@@ -5,12 +5,16 @@
 # chat. Anna hosts with the password "secret" and reaches the host's set-up page; Cleo sees her game
 # listed; Bert selects it, is turned back with a wrong password and stays on the lobby page, then
 # joins with the right one and reaches the client's set-up page, where both see the scenario Anna
-# picks. Every wait is bounded: the frames of each run and timeout(1) (generous: a sanitizer build
-# draws a few frames a second).
+# picks. Both press the scenario box's start on the map and write the game as its clock leaves the
+# start's hour, where both ran the same orders (a client's first orders reach the host before its
+# clock runs). A step that needs another machine waits for the state its program reports. Every
+# wait is bounded: the script's waits, the frames of each run and timeout(1) (generous: a sanitizer
+# build draws a few frames a second).
 # Usage: tools/lobbygame.sh <quorvane binary> <qvlobby binary> <data folder>
 set -euo pipefail
-# The script's waits count frames while the lobby's replies come on the wall clock, so a loaded
-# machine can miss a step: a failed run is tried once more, and both runs' words are printed.
+# A few of the script's steps count frames while the lobby's replies come on the wall clock (the
+# refusal of the wrong password), so a loaded machine can miss one: a failed run is tried once more,
+# and both runs' words are printed.
 if [ -z "${LOBBYGAME_ATTEMPT:-}" ]; then
   LOBBYGAME_ATTEMPT=1 "$0" "$@" && exit 0
   echo "lobbygame: the first run failed; once more"
@@ -51,8 +55,10 @@ common() {
   click 60 360 566
   typed 68 "$1"
   click 80 512 456
-  # The "choose a channel" box stays two seconds, holding the clicks: its OK first.
-  click 160 490 190
+  # The "choose a channel" box comes with the lobby's channels and holds the clicks for its two
+  # seconds: the drop-down once it closed.
+  echo "90 wait 3000 box"
+  echo "100 wait 3000 not box"
   click 170 727 141
   click 180 560 176
   echo "240 shot channel.png"
@@ -67,29 +73,37 @@ for who in Anna Bert Cleo; do
   printf '0\n1\n127.0.0.1:%s\n0\n0\n0\n1\n1\n0\n1\n1\n1\n1\n' "$port" >"$work/$who/settings.cfg"
   common "$who" >"$work/$who/input.txt"
 done
-# Anna: Host, the password, Enter; the host's set-up page; the sample's plate once Bert is in.
-{ click 320 900 612; typed 340 secret; echo "350 key 13"; echo "420 shot setup.png"
+# The map once the game started here: the save as the start's hour ends, asked for before the
+# scenario box's start lets the clock run, and its picture once written. The game's frames, also
+# while a client's game waits for the host's start, do not wait for the screen as the menus' do:
+# those waits count many.
+started() {
+  echo "$1 wait 100000 game"; echo "$(($1 + 10)) hoursave 0 lobby"; click $(($1 + 30)) 384 475
+  echo "$(($1 + 50)) wait 100000 saved"; echo "$(($1 + 60)) shot map.png"
+}
+# Anna: Host, the password, Enter; the host's set-up page; the sample's plate.
+{ click 320 900 612; typed 340 secret; echo "350 key 13"; echo "410 wait 3000 page 7"; echo "420 shot setup.png"
   click 820 130 130; echo "900 shot plate.png"
-  # Her own nation (the first shield) well after Bert took his (the runs' frames drift apart), Start;
-  # the map, and the save.
-  # The save waits well past the start: the host's computer countries place their leaders as the game
-  # starts, and a slow machine's client receives those orders some hundred frames later.
-  echo "1100 shot chosen.png"; click 1110 300 95; click 1130 944 718; echo "2600 shot map.png"; echo "2600 save lobby"
+  # Her own nation (the first shield) once the host gave Bert his, Start.
+  echo "1090 wait 3000 nations 1"; echo "1100 shot chosen.png"; click 1110 300 95; click 1130 944 718
+  started 1140
 } >>"$work/Anna/input.txt"
 # Bert: the game's row, Join, a wrong password (the page says so and stays; its box's OK), then the
 # right one.
-{ echo "460 shot games.png"; click 470 800 159; click 480 900 652; typed 490 nope; echo "495 key 13"
-  echo "540 shot refused.png"; click 600 483 183; click 620 900 652; typed 640 secret; echo "650 key 13"
-  echo "760 shot setup.png"; echo "900 shot plate.png"
-  # The fourth shield (Dunmere), which the host takes; the map, and the save.
-  click 920 884 95; echo "990 shot chosen.png"; echo "2600 shot map.png"; echo "2600 save lobby"
+{ echo "450 wait 3000 games 1"; echo "460 shot games.png"; click 470 800 159; click 480 900 652; typed 490 nope
+  echo "495 key 13"; echo "540 shot refused.png"; click 600 483 183; click 620 900 652; typed 640 secret
+  echo "650 key 13"; echo "700 wait 3000 page 6"; echo "760 shot setup.png"
+  echo "890 wait 3000 scenario"; echo "900 shot plate.png"
+  # The fourth shield (Dunmere), which the host takes.
+  click 920 884 95; echo "930 wait 3000 nations 1"; echo "940 shot chosen.png"; started 950
 } >>"$work/Bert/input.txt"
 # Cleo: the game listed, and gone once it was launched.
-{ echo "460 shot games.png"; echo "1600 shot launched.png"; } >>"$work/Cleo/input.txt"
+{ echo "450 wait 3000 games 1"; echo "460 shot games.png"; echo "470 wait 6000 games 0"; echo "480 shot launched.png"
+} >>"$work/Cleo/input.txt"
 
 pids=()
 # Cleo's part ends with the launched game's look: her run stops soon after, not with the players'.
-declare -A frames=([Anna]=2620 [Bert]=2620 [Cleo]=1620)
+declare -A frames=([Anna]=1220 [Bert]=1030 [Cleo]=500)
 for who in Anna Bert Cleo; do
   (cd "$work/$who" && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=${frames[$who]} \
     QV_MESSAGEBOX_ANSWERS=ignore timeout 600 "$game" WINDOWED >run.log 2>&1) &

@@ -3,9 +3,12 @@
 # Internet (TCP/IP) page and picks the sample; Bert types the host's address, joins, and clicks a
 # shield on the client's set-up page. The host takes that nation: both players' lists show it
 # beside Bert, and Bert's page tells of no refusal. Anna then takes her own nation and starts; both
-# reach the map, where the game waits on its scenario box, and save there: the two saves match
-# whole (tools/savecompare.sh) but for each player's screen (the interface block). The game port
-# is the default one (ctest locks it). Every wait is bounded: the frames of each run and timeout(1).
+# reach the map and press the scenario box's start, and each writes the game as its clock leaves
+# the start's hour, where both ran the same orders (a client's first orders reach the host before its
+# clock runs): the two saves match whole (tools/savecompare.sh) but for each player's screen (the
+# interface block). The game port is the default one (ctest locks it). A step that needs the other
+# machine waits for the state its program reports, not for a count of frames, as a loaded machine's
+# frames drift apart. Every wait is bounded: the script's waits, the frames of each run and timeout(1).
 # Usage: tools/tcpsetup.sh <quorvane binary> <data folder>
 set -euo pipefail
 game=$(realpath "$1")
@@ -25,15 +28,26 @@ for who in Anna Bert; do
   cp -r "$data/." "$work/$who/"
   printf '0\n1\n127.0.0.1\n0\n0\n0\n1\n1\n0\n1\n1\n1\n1\n' >"$work/$who/settings.cfg"
 done
-# Multiplayer, Internet (TCP/IP), Host a game, the sample's plate; the first shield (Valdmark), Start.
-{ click 30 512 496; click 60 512 416; click 90 512 416; click 150 130 130; echo "420 shot picked.png"
-  click 440 300 95; click 470 944 718; echo "1100 shot map.png"; echo "1100 save net"; } >"$work/Anna/input.txt"
-# Multiplayer, Internet (TCP/IP), the address, Join the game, the fourth shield (Dunmere).
+# The map once the game started here: the save as the start's hour ends, asked for before the
+# scenario box's start lets the clock run, and its picture once written. The game's frames, also
+# while a client's game waits for the host's start, do not wait for the screen as the menus' do:
+# those waits count many.
+started() {
+  echo "$1 wait 100000 game"; echo "$(($1 + 10)) hoursave 0 net"; click $(($1 + 30)) 384 475
+  echo "$(($1 + 50)) wait 100000 saved"; echo "$(($1 + 60)) shot map.png"
+}
+# Multiplayer, Internet (TCP/IP), Host a game, the sample's plate; once Bert has his nation, the first
+# shield (Valdmark), Start.
+{ click 30 512 496; click 60 512 416; click 90 512 416; click 150 130 130; echo "160 wait 3000 nations 1"
+  echo "170 shot picked.png"; click 180 300 95; click 210 944 718; started 220; } >"$work/Anna/input.txt"
+# Multiplayer, Internet (TCP/IP), the address, Join the game; once the client's set-up page shows the
+# host's scenario, the fourth shield (Dunmere), and the host's answer.
 { click 30 512 496; click 60 512 416; click 200 360 566; typed 205 127.0.0.1; click 230 512 456
-  click 320 884 95; echo "420 shot picked.png"; echo "1100 shot map.png"; echo "1100 save net"; } >"$work/Bert/input.txt"
+  echo "240 wait 3000 scenario"; click 250 884 95; echo "260 wait 3000 nations 1"; echo "270 shot picked.png"
+  started 280; } >"$work/Bert/input.txt"
 pids=()
 for who in Anna Bert; do
-  (cd "$work/$who" && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=1120 \
+  (cd "$work/$who" && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=360 \
     QV_MESSAGEBOX_ANSWERS=ignore timeout 300 "$game" WINDOWED >run.log 2>&1) &
   pids+=($!)
   sleep 0.3

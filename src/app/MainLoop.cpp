@@ -5,20 +5,26 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/InputEvent.h"
+#include "engine/KVEvent.h"
 #include "app/InputTranslation.h"
 #include "app/MainWindow.h"
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "core/StartupSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "core/Format.h"
 #include "core/TextDB.h"
 #include "country/CountryTable.h"
+#include "database/GlobalData.h"
 #include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/lobby/LobbyScreen.h"
+#include "frontend/setup/SetupScreen.h"
 #include "gamescreen/console/Console.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/lag/PlayerLagDialog.h"
@@ -53,9 +59,43 @@ int quitCode = 0;
 // file as read; the save waits for the start, so every machine writes the started game.
 std::string pendingScriptedSave;
 
-bool TakeScriptedSave(const char* name)
+// A save at a game hour is written as the date event that leaves it starts its way: every machine
+// of a network game runs the same events before it, in the host's order, whatever its frames.
+std::string hourSaveName;
+int32_t hourSaveHours = -1;
+void (*ObserverBeforeHourSave)(const CKVEvent& event) = nullptr;
+
+void SaveAtHour(const CKVEvent& event)
 {
-    if (!GameSession || !GameSetUp || !GameSession->SetGameFileName(name))
+    if (ObserverBeforeHourSave)
+        ObserverBeforeHourSave(event);
+    if (event.GetType() != _CKVEVT_TIMER_DATE_ || hourSaveHours < 0 || !GameTimer || !GameSession ||
+        !GameSession->gameStarted ||
+        GameTimer->date.TotalHours() < GlobalData.startDate.TotalHours() + hourSaveHours)
+        return;
+    hourSaveHours = -1;
+    if (RouteObserver == SaveAtHour)
+        RouteObserver = ObserverBeforeHourSave;
+    ObserverBeforeHourSave = nullptr;
+    if (GameSession->SetGameFileName(hourSaveName.c_str()))
+        GameSession->WriteGameFile(GameSession->fileName);
+}
+
+bool TakeScriptedSave(const char* name, int hours)
+{
+    if (!GameSession || !GameSetUp || !name || !*name)
+        return false;
+    if (hours >= 0) {
+        // One at a time: a later line replaces an earlier one not yet written.
+        hourSaveName = name;
+        hourSaveHours = hours;
+        if (RouteObserver != SaveAtHour) {
+            ObserverBeforeHourSave = RouteObserver;
+            RouteObserver = SaveAtHour;
+        }
+        return true;
+    }
+    if (!GameSession->SetGameFileName(name))
         return false;
     if (GameSession->gameStarted)
         GameSession->saveRequested = 1;
@@ -72,8 +112,60 @@ void TakePendingScriptedSave()
         GameSession->saveRequested = 1;
     pendingScriptedSave.clear();
 }
+
+// The states a headless script waits for: "page <n>" (the front end shows that page), "scenario"
+// (the set-up page shows a scenario), "nations <n>" (at least n players of the session lead a
+// nation), "games <n>" (the lobby page lists that many games), "box" (the last message box opened
+// is open), "game" (a game started here) and "saved" (no scripted save waits to be written); "not"
+// before one waits for its end.
+plat::ScriptedState ScriptedStateNow(const std::string& state)
+{
+    std::istringstream in(state);
+    std::string word, rest;
+    long long number = -1;
+    in >> word;
+    if (word == "not") {
+        std::getline(in, rest);
+        const plat::ScriptedState inner = ScriptedStateNow(rest);
+        if (inner == plat::ScriptedState::Unknown || rest.find(" not ") != std::string::npos)
+            return plat::ScriptedState::Unknown;
+        return inner == plat::ScriptedState::Holds ? plat::ScriptedState::NotYet : plat::ScriptedState::Holds;
+    }
+    const bool counted = word == "page" || word == "nations" || word == "games";
+    if (counted && !(in >> number))
+        return plat::ScriptedState::Unknown;
+    if (in >> rest)
+        return plat::ScriptedState::Unknown;
+    bool holds = false;
+    if (word == "page") {
+        holds = FrontEnd && FrontEnd->active && FrontEnd->CurrentScreenNumber() == number;
+    } else if (word == "scenario") {
+        const auto* page = FrontEnd && FrontEnd->active ? dynamic_cast<const CSetupScreen*>(FrontEnd->currentScreen) : nullptr;
+        holds = page && page->infoPanel;
+    } else if (word == "nations") {
+        int32_t led = 0;
+        if (DirectPlaySession && DirectPlaySession->isOpen)
+            for (int32_t i = 0; i < std::clamp(DirectPlaySession->playerCount, 0, kSessionPlayerSlots); ++i)
+                led += DirectPlaySession->players[i].country >= 0 && !DirectPlaySession->players[i].left ? 1 : 0;
+        holds = led >= number;
+    } else if (word == "games") {
+        auto* lobby = FrontEnd && FrontEnd->active ? dynamic_cast<CLobbyScreen*>(FrontEnd->currentScreen) : nullptr;
+        holds = lobby && lobby->ListedGameCount() == static_cast<size_t>(number);
+    } else if (word == "box") {
+        holds = OpenMessageBox != nullptr;
+    } else if (word == "game") {
+        holds = GameSession && GameSession->gameStarted;
+    } else if (word == "saved") {
+        holds = pendingScriptedSave.empty() && hourSaveHours < 0 && !(GameSession && GameSession->saveRequested);
+    } else {
+        return plat::ScriptedState::Unknown;
+    }
+    return holds ? plat::ScriptedState::Holds : plat::ScriptedState::NotYet;
+}
+
 const bool kScriptedSaveTaken = [] {
     plat::SetScriptedSaveTaker(TakeScriptedSave);
+    plat::SetScriptedStateProbe(ScriptedStateNow);
     return true;
 }();
 

@@ -46,8 +46,9 @@ public:
     void PumpEvents(InputTranslator& input) override
     {
         script_.FeedFrame(PresentedFrameCount());
+        // The limit counts the script's frames: those its waits held come on top.
         uint64_t limit = Headless().frameLimit;
-        if (limit && !closeSent_ && PresentedFrameCount() >= limit) {
+        if (limit && !closeSent_ && PresentedFrameCount() >= limit + script_.Delay()) {
             closeSent_ = true;
             RawEvent close;
             close.kind = RawKind::Close;

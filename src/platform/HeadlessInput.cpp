@@ -11,6 +11,17 @@ namespace plat {
 
 namespace {
 ScriptedSaveTaker saveTaker = nullptr;
+ScriptedStateProbe stateProbe = nullptr;
+
+/** The rest of the line, without its outer blanks. */
+std::string Rest(std::istringstream& in)
+{
+    std::string text;
+    std::getline(in, text);
+    const size_t from = text.find_first_not_of(" \t");
+    const size_t to = text.find_last_not_of(" \t");
+    return from == std::string::npos ? std::string() : text.substr(from, to - from + 1);
+}
 
 bool Fail(std::string* error, int line, const std::string& what)
 {
@@ -86,12 +97,17 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>* out, 
                 return Fail(error, number, "shot needs a file name");
         } else if (word == "save") {
             s.kind = ScriptedInput::Kind::Save;
-            std::getline(in, s.text);
-            const size_t from = s.text.find_first_not_of(" \t");
-            const size_t to = s.text.find_last_not_of(" \t");
-            s.text = from == std::string::npos ? std::string() : s.text.substr(from, to - from + 1);
+            s.text = Rest(in);
             if (s.text.empty())
                 return Fail(error, number, "save needs a name");
+        } else if (word == "hoursave") {
+            s.kind = ScriptedInput::Kind::HourSave;
+            if (!ReadInt(in, &s.value) || s.value < 0 || (s.text = Rest(in)).empty())
+                return Fail(error, number, "hoursave needs the hours after the start and a name");
+        } else if (word == "wait") {
+            s.kind = ScriptedInput::Kind::Wait;
+            if (!ReadInt(in, &s.value) || s.value <= 0 || (s.text = Rest(in)).empty())
+                return Fail(error, number, "wait needs the most frames it holds and a state");
         } else {
             return Fail(error, number, "unknown action \"" + word + "\"");
         }
@@ -108,6 +124,7 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>* out, 
 }
 
 void SetScriptedSaveTaker(ScriptedSaveTaker taker) { saveTaker = taker; }
+void SetScriptedStateProbe(ScriptedStateProbe probe) { stateProbe = probe; }
 
 int ScancodeFromVirtualKey(uint32_t virtualKey)
 {
@@ -117,13 +134,42 @@ int ScancodeFromVirtualKey(uint32_t virtualKey)
     return 0;
 }
 
+bool InputScript::Holds(const ScriptedInput& wait, uint64_t frame)
+{
+    if (!waiting_) {
+        waiting_ = true;
+        waitFrom_ = frame;
+    }
+    // The lines after, and the run's end, come as many frames after the wait's end as they came
+    // after its line.
+    if (frame > wait.frame + delay_)
+        delay_ = frame - wait.frame;
+    const ScriptedState state = stateProbe ? stateProbe(wait.text) : ScriptedState::Unknown;
+    const uint64_t held = frame - waitFrom_;
+    if (state == ScriptedState::NotYet && held < static_cast<uint64_t>(wait.value))
+        return true;
+    if (state == ScriptedState::Unknown)
+        std::fprintf(stderr, "the script waits for an unknown state \"%s\"\n", wait.text.c_str());
+    else if (state == ScriptedState::NotYet)
+        std::fprintf(stderr, "the script gave up waiting for \"%s\" after %llu frames\n", wait.text.c_str(),
+                     static_cast<unsigned long long>(held));
+    waiting_ = false;
+    return false;
+}
+
 void InputScript::FeedFrame(uint64_t frame)
 {
-    while (next_ < lines_.size() && lines_[next_].frame <= frame) {
+    while (next_ < lines_.size() && lines_[next_].frame + delay_ <= frame) {
+        if (lines_[next_].kind == ScriptedInput::Kind::Wait) {
+            if (Holds(lines_[next_], frame))
+                return;
+            ++next_;
+            continue;
+        }
         const ScriptedInput& s = lines_[next_++];
         RawEvent e;
         // A person's frames are 15 ms apart, which decides double clicks.
-        e.timeMs = static_cast<uint32_t>(s.frame * 15);
+        e.timeMs = static_cast<uint32_t>((s.frame + delay_) * 15);
         e.x = mouseX_;
         e.y = mouseY_;
         switch (s.kind) {
@@ -167,9 +213,11 @@ void InputScript::FeedFrame(uint64_t frame)
                 std::fprintf(stderr, "could not write the frame to %s\n", s.text.c_str());
             break;
         case ScriptedInput::Kind::Save:
-            if (!saveTaker || !saveTaker(s.text.c_str()))
+        case ScriptedInput::Kind::HourSave:
+            if (!saveTaker || !saveTaker(s.text.c_str(), s.kind == ScriptedInput::Kind::Save ? -1 : s.value))
                 std::fprintf(stderr, "no game to save as %s\n", s.text.c_str());
             break;
+        case ScriptedInput::Kind::Wait: break;
         }
     }
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -36,6 +39,12 @@ TEST(HeadlessInput, BadLinesAreNamed)
         {"4 wheel 0", "line 1: wheel needs a non-zero notch count"},
         {"4 shot", "line 1: shot needs a file name"},
         {"4 save  ", "line 1: save needs a name"},
+        {"4 hoursave 2", "line 1: hoursave needs the hours after the start and a name"},
+        {"4 hoursave -1 x", "line 1: hoursave needs the hours after the start and a name"},
+        {"4 hoursave x", "line 1: hoursave needs the hours after the start and a name"},
+        {"4 wait 0 game", "line 1: wait needs the most frames it holds and a state"},
+        {"4 wait 100", "line 1: wait needs the most frames it holds and a state"},
+        {"4 wait game", "line 1: wait needs the most frames it holds and a state"},
         {"4 jump", "line 1: unknown action \"jump\""},
         {"4 move 1 2 3", "line 1: unexpected \"3\" at the end"},
         {"-1 move 1 2", "line 1: a line starts with its frame number"},
@@ -126,7 +135,8 @@ TEST(HeadlessInput, SaveHandsTheWholeNameToTheTaker)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].kind, plat::ScriptedInput::Kind::Save);
     EXPECT_EQ(lines[0].text, "scenarios\\save games\\day 30.kvg");
-    plat::SetScriptedSaveTaker([](const char* name) {
+    plat::SetScriptedSaveTaker([](const char* name, int hours) {
+        EXPECT_EQ(hours, -1);
         taken.push_back(name);
         return answer;
     });
@@ -138,6 +148,84 @@ TEST(HeadlessInput, SaveHandsTheWholeNameToTheTaker)
     script.FeedFrame(5);
     plat::SetScriptedSaveTaker(nullptr);
     EXPECT_EQ(taken, (std::vector<std::string>{"scenarios\\save games\\day 30.kvg", "second"}));
+}
+
+// A wait holds every later line until the state comes, and they keep their distance to it; a state
+// that never comes, or one the program does not know, holds at most the wait's frames.
+TEST(HeadlessInput, AWaitHoldsTheLinesAfterItUntilItsState)
+{
+    static bool ready = false;
+    static std::vector<std::string> asked;
+    ready = false;
+    asked.clear();
+    std::vector<plat::ScriptedInput> lines;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript("2 wait 50 page 6\n2 move 1 1\n4 move 2 2\n10 wait 3 never\n"
+                                       "11 move 3 3\n20 wait 5 what is this\n21 move 4 4\n",
+                                       &lines, &error))
+        << error;
+    ASSERT_EQ(lines[0].kind, plat::ScriptedInput::Kind::Wait);
+    EXPECT_EQ(lines[0].value, 50);
+    EXPECT_EQ(lines[0].text, "page 6");
+    plat::SetScriptedStateProbe([](const std::string& state) {
+        asked.push_back(state);
+        if (state == "page 6")
+            return ready ? plat::ScriptedState::Holds : plat::ScriptedState::NotYet;
+        if (state == "never")
+            return plat::ScriptedState::NotYet;
+        return plat::ScriptedState::Unknown;
+    });
+    plat::ClearMessageQueue();
+    plat::Input().Reset();
+    plat::InputScript script;
+    script.Load(lines);
+    auto mouseAt = [&](uint64_t frame) {
+        script.FeedFrame(frame);
+        Drain();
+        return plat::Input().MouseX();
+    };
+    for (uint64_t frame = 0; frame < 7; ++frame)
+        EXPECT_EQ(mouseAt(frame), 0) << "held at frame " << frame;
+    EXPECT_EQ(script.Delay(), 4u);
+    ready = true;
+    EXPECT_EQ(mouseAt(7), 1);  // the line of the wait's frame in the frame the state came
+    EXPECT_EQ(mouseAt(8), 1);
+    EXPECT_EQ(mouseAt(9), 2);  // two frames after it, as written
+    EXPECT_EQ(script.Delay(), 5u);
+    // "never" holds from frame 15 for its three frames, then the script goes on.
+    for (uint64_t frame = 10; frame < 19; ++frame)
+        EXPECT_EQ(mouseAt(frame), 2) << "held at frame " << frame;
+    EXPECT_EQ(mouseAt(19), 3);
+    EXPECT_EQ(script.Delay(), 8u);
+    // An unknown state holds nothing.
+    EXPECT_EQ(mouseAt(28), 3);
+    EXPECT_EQ(mouseAt(29), 4);
+    EXPECT_EQ(script.Delay(), 8u);
+    EXPECT_EQ(asked.back(), "what is this");
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "what is this"), 1);
+    plat::SetScriptedStateProbe(nullptr);
+    plat::ClearMessageQueue();
+    plat::Input().Reset();
+}
+
+TEST(HeadlessInput, AnHourSaveHandsItsHoursToTheTaker)
+{
+    static std::vector<std::pair<std::string, int>> taken;
+    taken.clear();
+    std::vector<plat::ScriptedInput> lines;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript("1 hoursave 0 net\n2 hoursave 48 day two.kvg\n3 save now\n", &lines, &error))
+        << error;
+    EXPECT_EQ(lines[1].kind, plat::ScriptedInput::Kind::HourSave);
+    plat::SetScriptedSaveTaker([](const char* name, int hours) {
+        taken.emplace_back(name, hours);
+        return true;
+    });
+    plat::InputScript script;
+    script.Load(lines);
+    script.FeedFrame(3);
+    plat::SetScriptedSaveTaker(nullptr);
+    EXPECT_EQ(taken, (std::vector<std::pair<std::string, int>>{{"net", 0}, {"day two.kvg", 48}, {"now", -1}}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "frontend/setup/SinglePlayerSetupScreen.h"
 #include "ui/Button.h"
 #include "ui/TextButton.h"
+#include "ui/WindowBase.h"
 #include "country/CountryTags.h"
 #include "graphics/GameScreenMarkers.h"
 #include "gamescreen/end/InfoBoxes.h"
@@ -65,6 +66,11 @@ protected:
         // What start-up has done when the front end first shows.
         plat::Headless() = plat::HeadlessSettings{};
         plat::ClearMessageQueue();
+        // Windows open where, and look as, a fresh program's do, whatever ran before: the cascade at
+        // its start and no window frames or button skins an earlier test loaded.
+        CascadePosition = CPoint{300, 100};
+        FreeWindowFrames();
+        FreeButtonSkins();
         AppActive = 1;
         plat::WindowDesc desc;
         desc.width = 1024;

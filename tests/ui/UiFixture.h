@@ -26,6 +26,8 @@ protected:
         LoadStartupFonts();
         GameTimer = new CGameTimer();
         ResetInputState();
+        // Windows opened without a place open where a fresh program opens them, whatever ran before.
+        CascadePosition = CPoint{300, 100};
     }
     void TearDown() override
     {

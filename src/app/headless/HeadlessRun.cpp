@@ -554,13 +554,15 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
                 }
         if (gameDay() < options.inputDay)
             return;
-        for (; inputLogged < options.input.size() && options.input[inputLogged].frame <= inputFrame; ++inputLogged) {
+        for (; inputLogged < options.input.size() &&
+               options.input[inputLogged].frame + inputScript.Delay() <= inputFrame;
+             ++inputLogged) {
             const plat::ScriptedInput& line = options.input[inputLogged];
-            static const char* const kKinds[] = {"move", "down",  "up",   "key",  "char",
-                                                 "wheel", "shot", "save", "hold", "release"};
+            static const char* const kKinds[] = {"move", "down", "up",      "key",  "char",    "wheel",
+                                                 "shot", "save", "hold", "release", "wait", "hoursave"};
             const size_t kind = static_cast<size_t>(line.kind);
             LogDebug("headless input, frame %llu of day %d: %s %d,%d button %d value %d %s\n",
-                     static_cast<unsigned long long>(line.frame), gameDay(), kind < 10 ? kKinds[kind] : "?", line.x,
+                     static_cast<unsigned long long>(line.frame), gameDay(), kind < 12 ? kKinds[kind] : "?", line.x,
                      line.y, line.button, line.value, line.text.c_str());
         }
         inputScript.FeedFrame(inputFrame++);

@@ -442,6 +442,12 @@ void CLobbyScreen::RefreshPlayerList()
     playerList->SetFirstVisibleItem(nullptr);  // shown from the first frame, not the first event
 }
 
+size_t CLobbyScreen::ListedGameCount()
+{
+    std::lock_guard<plat::RecursiveMutex> lock(clientLock);
+    return gameRows.size();
+}
+
 void CLobbyScreen::RefreshGameList()
 {
     std::lock_guard<plat::RecursiveMutex> lock(clientLock);

@@ -31,6 +31,8 @@ public:
     int32_t Draw(int32_t argument) override;
     int32_t GetScreenNumber() override { return 13; }
     int32_t GetNextScreen() override { return nextScreen; }
+    /** The games the channel's list shows (a headless script waits for them). */
+    size_t ListedGameCount();
 
     /** "N:<version> P:<sealed password>", the text a hosted game publishes. */
     static std::string InfoText(const std::string& version, const std::string& password);

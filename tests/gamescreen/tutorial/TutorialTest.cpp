@@ -187,6 +187,10 @@ protected:
         Scheduler.DeleteAll();
         delete GameTimer;
         GameTimer = nullptr;
+        // Each leaves its slot of the table: a later test's game would find them there.
+        for (int32_t slot : {3, 7})
+            delete CountryTable[slot];
+        tutorial_ = nullptr;
         qvtest::RemoveTestWorld(provinces_, 6);
         FreeObjectRegistries();
     }
