@@ -12,6 +12,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "map/Province.h"
+#include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 
 namespace qvtest {
@@ -53,6 +54,8 @@ inline CProvince* BeginBareUnitWorld(CGameServer& server, CDirectPlaySession* se
 inline void EndBareUnitWorld(CProvince*& provinces, uint32_t count)
 {
     Scheduler.DeleteAll();
+    // A change of control in a test makes graph nodes and their components: the world frees them.
+    DestroyProvinceGraph();
     for (CCountry*& country : CountryTable) {
         delete country;
         country = nullptr;
