@@ -217,6 +217,21 @@ protected:
         Turns(1);
         return dynamic_cast<CUnitInfoWindow*>(ShownPage(human));
     }
+    /** The sample's 1st Army shown on page 5 as U00 (human: the player); its first plate. */
+    CUnitPlate* FirstArmysFirstPlate(CHumanCountry*& human)
+    {
+        human = StartSampleAs("U00");
+        auto* army = human ? dynamic_cast<CUnit*>(FindDynamicObject(CObjectId{4712, 1001})) : nullptr;
+        if (!army)
+            return nullptr;
+        human->DeselectAll();
+        human->SelectUnit(army);
+        human->ShowSidebarWindow(5);
+        MoveMouseTo(600, 700);
+        Turns(1);
+        auto* page = dynamic_cast<CUnitInfoWindow*>(ShownPage(human));
+        return page && page->plates->head ? dynamic_cast<CUnitPlate*>(page->plates->head->value) : nullptr;
+    }
     static std::vector<CDivision*> PlateDivisions(const CUnitInfoWindow& page)
     {
         std::vector<CDivision*> out;
@@ -737,19 +752,9 @@ TEST_F(UnitPageTest, AUnitWithoutACommanderShowsItsBuiltInLeaderOnTheLeaderPage)
 
 TEST_F(UnitPageTest, APlateShowsItsModelsPictureAndDescribesItsTypeAndBrigades)
 {
-    CHumanCountry* human = StartSampleAs("U00");
-    ASSERT_NE(human, nullptr);
-    auto* army = dynamic_cast<CUnit*>(FindDynamicObject(CObjectId{4712, 1001}));
-    ASSERT_NE(army, nullptr) << "the 1st Army";
-    human->DeselectAll();
-    human->SelectUnit(army);
-    human->ShowSidebarWindow(5);
-    MoveMouseTo(600, 700);
-    Turns(1);
-    auto* page = dynamic_cast<CUnitInfoWindow*>(ShownPage(human));
-    ASSERT_NE(page, nullptr);
-    auto* plate = dynamic_cast<CUnitPlate*>(page->plates->head->value);
-    ASSERT_NE(plate, nullptr);
+    CHumanCountry* human = nullptr;
+    CUnitPlate* plate = FirstArmysFirstPlate(human);
+    ASSERT_NE(plate, nullptr) << "the 1st Army's first plate on page 5";
     CDivision* d = plate->GetDivision();
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->name, "1st Infantry Division");
@@ -816,19 +821,9 @@ TEST_F(UnitPageTest, APlateShowsItsModelsPictureAndDescribesItsTypeAndBrigades)
 
 TEST_F(UnitPageTest, ThePicturesTooltipNamesTheTypeAndExplainsItOnceTheMouseRests)
 {
-    CHumanCountry* human = StartSampleAs("U00");
-    ASSERT_NE(human, nullptr);
-    auto* army = dynamic_cast<CUnit*>(FindDynamicObject(CObjectId{4712, 1001}));
-    ASSERT_NE(army, nullptr) << "the 1st Army";
-    human->DeselectAll();
-    human->SelectUnit(army);
-    human->ShowSidebarWindow(5);
-    MoveMouseTo(600, 700);
-    Turns(1);
-    auto* page = dynamic_cast<CUnitInfoWindow*>(ShownPage(human));
-    ASSERT_NE(page, nullptr);
-    auto* plate = dynamic_cast<CUnitPlate*>(page->plates->head->value);
-    ASSERT_NE(plate, nullptr);
+    CHumanCountry* human = nullptr;
+    CUnitPlate* plate = FirstArmysFirstPlate(human);
+    ASSERT_NE(plate, nullptr) << "the 1st Army's first plate on page 5";
     const CDivision* d = plate->GetDivision();
     ASSERT_NE(d, nullptr);
     ASSERT_GE(d->brigade_count, 1) << "its artillery";
