@@ -107,23 +107,13 @@ void ComputeCountrySight(const CCountry& viewer, std::vector<uint8_t>& sight)
     std::vector<uint8_t>& marks = sight;
     const uint32_t me = viewer.GetIndex();
     // Whether a country's provinces and units light the map for the viewer, asked once a pass.
-    int8_t sees[kCountryTableSize];
-    std::fill(std::begin(sees), std::end(sees), int8_t(-1));
-    const auto seesFor = [&viewer, &sees](const CCountry* c) {
-        if (!c)
-            return false;
-        const uint32_t index = c->GetIndex();
-        if (index >= uint32_t(kCountryTableSize))
-            return SeesThrough(viewer, *c);
-        if (sees[index] < 0)
-            sees[index] = SeesThrough(viewer, *c) ? 1 : 0;
-        return sees[index] != 0;
-    };
+    CCountriesSeenThrough seen;
+    seen.Begin(viewer);
     // Provinces whose neighbours were lit already (at least those over land): lighting them again
     // for a unit there changes nothing, so the unit's own test is not made.
     for (int32_t i = 1; i < count; ++i) {
         const CProvince& p = ProvinceArray[i];
-        if (seesFor(p.controller)) {
+        if (seen.Sees(p.controller)) {
             LightNeighbours(p, LightsWide(p), marks);
             marks[size_t(i)] |= kLit | kNeighboursLit;
         }
@@ -133,7 +123,7 @@ void ComputeCountrySight(const CCountry& viewer, std::vector<uint8_t>& sight)
     }
     for (int32_t c = 0; c < kCountryTableSize; ++c) {
         const CCountry* country = CountryTable[c];
-        if (!seesFor(country))
+        if (!seen.Sees(country))
             continue;
         for (auto* n = country->units.head; n; n = n->next) {
             const CUnit* u = n->removed ? nullptr : n->value;
@@ -165,7 +155,7 @@ void CCountrySightProbe::Begin(const CCountry& viewer)
 {
     viewer_ = &viewer;
     unitsMarked_ = false;
-    std::fill(std::begin(sees_), std::end(sees_), int8_t(-1));
+    seen_.Begin(viewer);
     const size_t count = size_t(std::max(ProvinceArray ? GetProvinceCount() : 0, 0));
     if (answers_.size() != count) {
         answers_.assign(count, Mark{});
@@ -191,9 +181,15 @@ bool CCountrySightProbe::Sees(int32_t provinceId)
     return answer.bits != 0;
 }
 
-bool CCountrySightProbe::SeesFor(const CCountry* c)
+void CCountriesSeenThrough::Begin(const CCountry& viewer)
 {
-    if (!c)
+    viewer_ = &viewer;
+    std::fill(std::begin(sees_), std::end(sees_), int8_t(-1));
+}
+
+bool CCountriesSeenThrough::Sees(const CCountry* c)
+{
+    if (!c || !viewer_)
         return false;
     const uint32_t index = c->GetIndex();
     if (index >= uint32_t(kCountryTableSize))
@@ -211,7 +207,7 @@ void CCountrySightProbe::MarkUnits()
     const uint32_t count = uint32_t(answers_.size());
     for (int32_t c = 0; c < kCountryTableSize; ++c) {
         const CCountry* country = CountryTable[c];
-        if (!SeesFor(country))
+        if (!seen_.Sees(country))
             continue;
         for (auto* n = country->units.head; n; n = n->next) {
             const CUnit* u = n->removed ? nullptr : n->value;
@@ -236,7 +232,7 @@ bool CCountrySightProbe::Work(int32_t provinceId)
     const CProvince& x = ProvinceArray[provinceId];
     if (x.ignored)
         return false;
-    if (SeesFor(x.controller))
+    if (seen_.Sees(x.controller))
         return true;
     const uint32_t me = viewer_->GetIndex();
     for (auto* n = x.constructions.head; n; n = n->next)
@@ -253,7 +249,7 @@ bool CCountrySightProbe::Work(int32_t provinceId)
     ListedByTable.Refresh();
     for (const int32_t* from = ListedByTable.Begin(provinceId); from != ListedByTable.End(provinceId); ++from) {
         const CProvince& p = ProvinceArray[*from];
-        if (SeesFor(p.controller)) {
+        if (seen_.Sees(p.controller)) {
             if (overLand || LightsWide(p))
                 return true;
         } else if (overLand && (unitBits(*from) & kUnitSeesAround)) {

@@ -17,6 +17,17 @@ void ComputeCountrySight(const CCountry& viewer, std::vector<uint8_t>& sight);
 /** The same for one province, worked out for that province alone (see CCountrySightProbe). */
 bool IsProvinceInSightOf(const CCountry& viewer, int32_t provinceId);
 
+/** Whether the viewer sees through each country's eyes (its own, allies', ...), asked once a country. */
+class CCountriesSeenThrough {
+public:
+    void Begin(const CCountry& viewer);
+    bool Sees(const CCountry* c);
+
+private:
+    const CCountry* viewer_ = nullptr;
+    int8_t sees_[kCountryTableSize] = {};
+};
+
 /**
  * The viewer's sight of single provinces, each the bit ComputeCountrySight gives: a province is
  * lit by its own controller, constructions and units, or by a province that lists it among its
@@ -31,7 +42,6 @@ public:
     bool Sees(int32_t provinceId);
 
 private:
-    bool SeesFor(const CCountry* c);
     bool Work(int32_t provinceId);
     void MarkUnits();
 
@@ -42,7 +52,7 @@ private:
     const CCountry* viewer_ = nullptr;
     uint32_t serial_ = 0;
     bool unitsMarked_ = false;
-    int8_t sees_[kCountryTableSize] = {};
+    CCountriesSeenThrough seen_;
     std::vector<Mark> answers_;
     std::vector<Mark> units_;
 };
