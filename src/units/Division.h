@@ -422,6 +422,9 @@ public:
      *  out-of-fuel and out-of-supplies flags either way. `shared` carries, through one unit's hour,
      *  what is the same for all its divisions; null works it out for this division alone. */
     float GetOrganisationChange(bool apply, CUnitHourShared* shared = nullptr);
+    /** The same, applied, for a division of an army on land, not carried, out of battle, not moving
+     *  nor retreating, with `shared.atFullOrganisation` set for it. */
+    float GetQuietOrganisationChange(CUnitHourShared& shared);
 
     // --- Combat modifiers ---
     /** The controller of its unit; else the country it is held by, else its home; else the player's. */

@@ -577,6 +577,83 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
 
 }  // namespace
 
+float CDivision::GetQuietOrganisationChange(CUnitHourShared& shared)
+{
+    // Only the second rule set's land division at its full organisation is worked out here; every
+    // other reaches the plain step, which answers it alike.
+    if (!unit || !shared.atFullOrganisation || GameConstants.combat.on[166] != 0 ||
+        &typeid(*this) != &typeid(CLandDivision) || GetOwnerIndex() == kHighestCountryId)
+        return GetOrganisationChange(true, &shared);
+    const auto& c = GameConstants.combat.value;
+    CUnit& u = *unit;
+    CProvince* p = RegainProvince(u.province);
+    CRegainUpkeepDraw draw(*this, true, &shared);
+    CRegainFactors kept;
+    if (u.province != 0 && p && !RegainIsSea(p)) {
+        const float infra = p->GetInfrastructure();
+        const CCountry* pOwner = p->owner;
+        const CCountry* own = owner ? owner : u.GetOwner();
+        bool friendly = false;
+        if (pOwner && own) {
+            const CAlliance* a = own->GetAlliance();
+            friendly = pOwner == own || pOwner == u.GetController() || a == pOwner->GetAlliance() ||
+                       RegainHasAccess(own, pOwner);
+        }
+        kept.Add(friendly ? std::min(2.0f * infra + c[164], c[165]) : infra);
+    } else {
+        kept.zero = true;
+    }
+    if (reinforcing > 0)
+        kept.Add(0.5f);
+    bool noFuel = false;
+    const float fuel = GetFuelUse(true);
+    if (fuel > 0.0f && !draw.Fuel(fuel, p)) {
+        kept.Add(0.5f);
+        noFuel = true;
+    }
+    if (CLandUnit* land = u.AsLandUnit())
+        kept.Add(RegainSupplyDistanceFactor(*land, &shared));
+    const float r = RegainRatio(*this);
+    if (r < 0.25f)
+        kept.Add(3.0f);
+    else if (r < 0.5f)
+        kept.Add(2.0f);
+    else if (!(r < 0.75f))
+        kept.Add(0.5f);
+    // Standing still, no step is due.
+    const bool noSupplies = !draw.Supplies(p);
+    flags[kFlagNoFuel] = noFuel ? 1 : 0;
+    flags[kFlagNoSupplies] = noSupplies ? 1 : 0;
+    float v = -0.5f;
+    bool addMorale = false;
+    if (!noSupplies) {
+        if (!kept.zero && RegainKeepsFullOrganisation(*this, u, p, kept, &shared))
+            return 0.0f;
+        addMorale = true;
+        v = kept.zero ? 0.0f : (1.0f + (morale - 30.0f) * 0.01f) * RegainFirstDivisionValue(u, &shared);
+        for (int32_t i = 0; i < kept.count; ++i)
+            v *= kept.factors[i];
+    }
+    if (addMorale && !(v < 0.0f))
+        v += (morale - 30.0f) * 0.01f;
+    if (p) {
+        if (p->weather == 3 || p->weather == 4)
+            v -= 0.2f;
+        else if (p->weather == 5)
+            v -= 0.4f;
+        else if (p->weather == 6)
+            v -= 0.3f;
+    }
+    if (!RegainInSupply(u, &shared)) {
+        v = -0.5f;
+    } else if (v > 0.0f) {
+        if (CCountry* controller = u.GetController())
+            v *= static_cast<float>(RegainDivisionFactor(*controller, *this, &shared));
+    }
+    const float diff = RegainDifficulty(*this, &shared);
+    return v >= 0.0f ? v * (1.0f + diff) * 0.1f : v * (1.0f - diff) * 0.1f;
+}
+
 // --- Stand-ins: minimal forms of figures and queries other parts of the unit code own ---
 
 bool CCountry::DrawFuel(float dailyUse, float referenceAmount, CProvince* province, bool apply)

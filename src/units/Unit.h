@@ -260,6 +260,9 @@ public:
     void ShowRetreatFlag();
     /** The hourly update; false when the unit was sent home and the common tail is skipped. */
     bool OnHour();
+    /** The hour of an army standing quiet (see StandsQuiet in the hour's code): only the steps that
+     *  act on it, in the hour's order. */
+    void QuietHour();
     /** Under the equipment rules, posts the pending report's message, then clears the counts. */
     void ReportEquipmentLosses(uint32_t argument);
     /** The trait a leader may gain in this unit's combats: terrain, then tactic; 31 none. */

@@ -178,6 +178,28 @@ void CheckWhereItStands(CUnit& u, bool land)
     quiet.Take();
 }
 
+// An army standing still out of battle on its own country's ground with nothing to do: on land,
+// not carried, not moving nor retreating, with divisions and a first province, no loss report
+// waiting, a computer's own, on no mission or on anti-partisan duty at its post while no partisan
+// army lives, outside the hours of the daily step and the check for armies at sea. Its hour
+// changes nothing but its paratrooper mark, its divisions' draws, flags and organisation, its
+// home and what its engagement check does: its other steps test and pass over it.
+bool StandsQuiet(const CUnit& u, const CProvince* here, int32_t hour)
+{
+    if (hour == 1 || hour == 23 || !here || u.deleting || !u.combats.IsEmpty() || u.currentCombat ||
+        !u.movePath.IsEmpty() || u.retreating || u.carrier || u.divisions.IsEmpty() || u.prevProvince == 0)
+        return false;
+    const CCountry* owner = u.owner;
+    if (!owner || here->controller != owner || (GameConstants.mod.integer[7] >= 2 && u.lossReportPending))
+        return false;
+    const int32_t kind = u.mission.type;
+    if (kind != MISSION_NONE &&
+        !(kind == MISSION_ANTI_PARTISAN_DUTY && static_cast<int32_t>(u.province) == u.mission.target &&
+          CUnitOwnerId::NoLiveUnitsWith(kHighestCountryId)))
+        return false;
+    return !owner->IsHumanControlled() && !owner->GetPlayerMilitaryControl();
+}
+
 /** The host's stop of a moving unit, by the move-cancel every machine hears. A client hears of it
     after the hour it takes from the host has run whole; the host stops the unit at that point too, so
     the rest of this hour (organisation, dig-in, supplies) runs on a moving unit on every machine. A
@@ -235,6 +257,11 @@ bool CUnit::OnHour()
     const bool land = IsLandUnit();
     const bool naval = !land && IsNavalUnit();
     const bool air = !land && !naval && IsAirUnit();
+
+    if (host && land && QuietGround.open && StandsQuiet(*this, HourProvince(province), hour)) {
+        QuietHour();
+        return true;
+    }
 
     // 1. Loss report.
     if (GameConstants.mod.integer[7] >= 2 && lossReportPending)
@@ -555,6 +582,40 @@ bool CUnit::OnHour()
             owner->SendRequestDisbandUnit(this);
     }
     return true;
+}
+
+void CUnit::QuietHour()
+{
+    paratrooper = 0;
+    PrefetchOrganisationDivisions(*this);
+    // The mission's hour, empty here, is still a step of the hour on every machine.
+    HourStepPoint();
+    HourStepPoint();
+    CUnitHourShared& shared = HourShared;
+    shared.BeginUnit(*this, true);
+    for (CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next) {
+        CDivision* division = d->value;
+        if (!division)
+            continue;
+        const float most = division->GetMaxOrganisation();
+        shared.atFullOrganisation = division->organisation == most;
+        float o = division->organisation + division->GetQuietOrganisationChange(shared);
+        if (o < 0.0f)
+            o = 0.0f;
+        if (o > most)
+            o = most;
+        if (o < 0.0f)
+            o = 0.0f;
+        division->organisation = o;
+    }
+    shared.EndUnit(true);
+    // Its own country's ground is its home when that country owns it too.
+    const CProvince* here = HourProvince(province);
+    if (here && here->owner && here->owner == owner)
+        home = province;
+    else
+        ComputeHome();
+    CheckWhereItStands(*this, true);
 }
 
 void OpenUnitHourCarry()
