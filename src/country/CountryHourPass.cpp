@@ -244,7 +244,7 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
         },
         [event](CLinkedListNode<CUnit*>* node) {
             if (node->value && !node->removed && !node->value->deleting)
-                node->value->HandleEvent(event);
+                node->value->HourInWalk(event);
             return false;
         });
     CloseUnitHourCarry();

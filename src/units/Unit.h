@@ -263,6 +263,9 @@ public:
     /** The hour of an army standing quiet (see StandsQuiet in the hour's code): only the steps that
      *  act on it, in the hour's order. */
     void QuietHour();
+    /** The hour's event in its country's walk of its units: as HandleEvent, an army standing quiet
+     *  spared the handler's other steps. */
+    void HourInWalk(CKVEvent* event);
     /** Under the equipment rules, posts the pending report's message, then clears the counts. */
     void ReportEquipmentLosses(uint32_t argument);
     /** The trait a leader may gain in this unit's combats: terrain, then tactic; 31 none. */

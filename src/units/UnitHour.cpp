@@ -3,6 +3,7 @@
 // events, so a unit the host condemned still runs the rest of its hour.
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "combat/UnitServer.h"
@@ -10,6 +11,7 @@
 #include "combat/CombatServer.h"
 #include "combat/EngagementPrefetch.h"
 #include "core/ObjectRegistry.h"
+#include "core/WorkObserver.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -257,11 +259,6 @@ bool CUnit::OnHour()
     const bool land = IsLandUnit();
     const bool naval = !land && IsNavalUnit();
     const bool air = !land && !naval && IsAirUnit();
-
-    if (host && land && QuietGround.open && StandsQuiet(*this, HourProvince(province), hour)) {
-        QuietHour();
-        return true;
-    }
 
     // 1. Loss report.
     if (GameConstants.mod.integer[7] >= 2 && lossReportPending)
@@ -584,8 +581,29 @@ bool CUnit::OnHour()
     return true;
 }
 
+void CUnit::HourInWalk(CKVEvent* event)
+{
+    // An army of the plain class (no other answers the event its own way) standing quiet: what its
+    // event handler would run for it, the hour and the handler's tail, alone.
+    if (&typeid(*this) == &typeid(CLandUnit) && QuietGround.open && IsHost() &&
+        StandsQuiet(*this, HourProvince(province), Today().hour)) {
+        HourStepPoint();
+        {
+            const CWorkScope work(static_cast<const CUnit*>(this), WorkKind::UnitHour);
+            QuietHour();
+        }
+        // Of the tail, only the size marker acts on an army out of battle that is no air unit.
+        if (anyMarks && marks)
+            UpdateSizeMarkerFrame();
+        return;
+    }
+    HandleEvent(event);
+}
+
 void CUnit::QuietHour()
 {
+    PrefetchOrganisationInputs(*this);
+    PrefetchEngagementCheck(*this);
     paratrooper = 0;
     PrefetchOrganisationDivisions(*this);
     // The mission's hour, empty here, is still a step of the hour on every machine.
