@@ -113,14 +113,20 @@ struct CUnitHourShared {
     uint32_t firstValueProvince = 0;
     bool firstValueOffensive = false;
     uint8_t firstValueLand = 0;
-    // The last division factor asked (the regain's, its row 3) and for whom: the controller, the
+    // The division factors last asked (the regain's, its row 3) and for whom: the controller, the
     // division's type and its first five brigade types, all it reads but the controller's tables,
     // which only an event changes.
-    bool factorKnown = false;
-    const CCountry* factorController = nullptr;
-    int32_t factorType = 0;
-    int32_t factorBrigades[5] = {};
-    double factor = 0.0;
+    // A few are kept: a country's armies of two or three kinds stand mixed in its walk.
+    struct CFactorAnswer {
+        bool known = false;
+        const CCountry* controller = nullptr;
+        int32_t type = 0;
+        int32_t brigades[5] = {};
+        double factor = 0.0;
+    };
+    static constexpr int32_t kFactorAnswers = 4;
+    CFactorAnswer factors[kFactorAnswers];
+    int32_t factorNext = 0;
     // Where the distance factor was worked out: the army's province, its home (found already) and
     // its owner, all it reads but its owner's modifier, which only an event changes.
     uint32_t distanceProvince = 0;
@@ -145,6 +151,11 @@ struct CUnitHourShared {
     void BeginUnit(const CUnit& unit, bool carries);
     /** After the step: what the next army's step may start from. */
     void EndUnit(bool carries);
+    /** Where the army's ground differs from the last army's: the answers kept for its ground, else
+     *  none; the last ground's kept. */
+    void SwitchGround(const CUnit& unit);
+    /** The answers of a kept record, the walk's marks left as they are. */
+    void TakeGroundAnswers(const CUnitHourShared& from);
     /** The first value was just worked out for the unit: whether and with what key it is carried. */
     void NoteFirstValue(const CUnit& unit);
     /** Every answer unknown again, for the next unit's hour: each kept value is read only once its
@@ -154,7 +165,8 @@ struct CUnitHourShared {
     {
         firstValueKnown = false;
         firstValueCarries = false;
-        factorKnown = false;
+        for (CFactorAnswer& f : factors)
+            f.known = false;
         distanceFactorKnown = false;
         difficultyCountry = nullptr;
         inSupplyKnown = false;

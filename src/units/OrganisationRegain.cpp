@@ -167,17 +167,21 @@ double RegainDivisionFactor(const CCountry& controller, const CDivision& d, CUni
 {
     if (!shared)
         return controller.GetDivisionFactor(&d, 3);
-    static_assert(sizeof(shared->factorBrigades) / sizeof(int32_t) <= kBrigadeSlotCount,
+    using Answer = CUnitHourShared::CFactorAnswer;
+    static_assert(sizeof(Answer::brigades) / sizeof(int32_t) <= kBrigadeSlotCount,
                   "the factor reads the first five brigade slots");
-    if (shared->factorKnown && shared->factorController == &controller && shared->factorType == d.type &&
-        std::memcmp(shared->factorBrigades, d.brigade_types, sizeof(shared->factorBrigades)) == 0)
-        return shared->factor;
-    shared->factor = controller.GetDivisionFactor(&d, 3);
-    shared->factorKnown = true;
-    shared->factorController = &controller;
-    shared->factorType = d.type;
-    std::memcpy(shared->factorBrigades, d.brigade_types, sizeof(shared->factorBrigades));
-    return shared->factor;
+    for (const Answer& a : shared->factors)
+        if (a.known && a.controller == &controller && a.type == d.type &&
+            std::memcmp(a.brigades, d.brigade_types, sizeof(a.brigades)) == 0)
+            return a.factor;
+    Answer& a = shared->factors[shared->factorNext];
+    shared->factorNext = (shared->factorNext + 1) % CUnitHourShared::kFactorAnswers;
+    a.factor = controller.GetDivisionFactor(&d, 3);
+    a.known = true;
+    a.controller = &controller;
+    a.type = d.type;
+    std::memcpy(a.brigades, d.brigade_types, sizeof(a.brigades));
+    return a.factor;
 }
 
 // The multipliers of an army's regain met before its first division's value is known, in order.
@@ -255,9 +259,43 @@ const CDivision* FirstValueCarrier(const CUnit& u)
 
 }  // namespace
 
+namespace {
+
+// The answers a walk's armies left for the grounds they stood on, beside the last army's: a
+// country's armies stand on a few provinces, walked in turn, so the army before is often on other
+// ground than the next. A record is kept while its answers carry: it is taken when an army's step
+// begins on other ground than the last one's, and only while the carry holds (no event routed, no
+// owner changed, no army that does not carry between). Each answer in it is still checked against
+// the army it is given to, as the last army's are.
+struct CGroundAnswers {
+    bool used = false;
+    uint32_t province = 0;
+    const CCountry* owner = nullptr;
+    uint64_t routed = 0;
+    uint64_t owners = 0;
+    CUnitHourShared answers;
+};
+constexpr int32_t kGroundRecords = 4;
+thread_local CGroundAnswers GroundAnswers[kGroundRecords];
+thread_local int32_t GroundAnswersNext = 0;
+// The ground of the answers the record of the walk holds now.
+thread_local uint32_t GroundProvince = 0;
+thread_local const CCountry* GroundOwner = nullptr;
+
+void ForgetGrounds()
+{
+    for (CGroundAnswers& g : GroundAnswers)
+        g.used = false;
+    GroundProvince = 0;
+    GroundOwner = nullptr;
+}
+
+}  // namespace
+
 void CUnitHourShared::OpenCarry()
 {
     Forget();
+    ForgetGrounds();
     carried = false;
     carryOpen = true;
 }
@@ -266,6 +304,58 @@ void CUnitHourShared::CloseCarry()
 {
     carryOpen = false;
     carried = false;
+    ForgetGrounds();
+}
+
+void CUnitHourShared::TakeGroundAnswers(const CUnitHourShared& from)
+{
+    // The walk's own marks stay this record's.
+    const bool open = carryOpen;
+    const bool wasCarried = carried;
+    const uint64_t routed = carriedRouted;
+    const uint64_t owners = carriedOwners;
+    const bool full = atFullOrganisation;
+    *this = from;
+    carryOpen = open;
+    carried = wasCarried;
+    carriedRouted = routed;
+    carriedOwners = owners;
+    atFullOrganisation = full;
+}
+
+void CUnitHourShared::SwitchGround(const CUnit& u)
+{
+    const CCountry* owner = u.owner;
+    if (u.province == GroundProvince && owner == GroundOwner)
+        return;
+    if (GroundOwner || GroundProvince != 0) {
+        CGroundAnswers* keep = nullptr;
+        for (CGroundAnswers& g : GroundAnswers)
+            if (g.used && g.province == GroundProvince && g.owner == GroundOwner)
+                keep = &g;
+        if (!keep) {
+            keep = &GroundAnswers[GroundAnswersNext];
+            GroundAnswersNext = (GroundAnswersNext + 1) % kGroundRecords;
+        }
+        keep->used = true;
+        keep->province = GroundProvince;
+        keep->owner = GroundOwner;
+        keep->routed = RoutedEventCount;
+        keep->owners = ProvinceOwnersEpoch;
+        keep->answers = *this;
+    }
+    GroundProvince = u.province;
+    GroundOwner = owner;
+    for (CGroundAnswers& g : GroundAnswers)
+        if (g.used && g.province == u.province && g.owner == owner) {
+            if (g.routed == RoutedEventCount && g.owners == ProvinceOwnersEpoch)
+                TakeGroundAnswers(g.answers);
+            else
+                Forget();
+            g.used = false;
+            return;
+        }
+    Forget();
 }
 
 void CUnitHourShared::BeginUnit(const CUnit& u, bool carries)
@@ -274,8 +364,14 @@ void CUnitHourShared::BeginUnit(const CUnit& u, bool carries)
                         carriedOwners == ProvinceOwnersEpoch;
     if (!stands) {
         Forget();
+        ForgetGrounds();
+        if (carryOpen && carries) {
+            GroundProvince = u.province;
+            GroundOwner = u.owner;
+        }
         return;
     }
+    SwitchGround(u);
     // The route is its own country's and province's, which it checks at each draw; the difficulty
     // is its payer's, checked at each ask. The distance factor and the first value are the last
     // army's where the new one matches what they read.
