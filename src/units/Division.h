@@ -77,46 +77,78 @@ DivisionValueSummary* ResetDivisionValueSummary();
  *  division's supply efficiency (its HQ reach above all), worked out at first need. The divisions'
  *  fuel and supply draws change none of its inputs. */
 struct CUnitHourShared {
-    bool firstValueKnown = false;
-    float firstValue = 0.0f;
-    // An army's supply distance factor: its province, its home (fixed once found) and its owner's
-    // supply distance modifier, none of which the draws touch.
-    bool distanceFactorKnown = false;
-    float distanceFactor = 0.0f;
+    /** The answers that hold for one ground: read by an army's divisions where it stands. */
+    struct CGroundAnswers {
+        bool firstValueKnown = false;
+        float firstValue = 0.0f;
+        // An army's supply distance factor: its province, its home (fixed once found) and its
+        // owner's supply distance modifier, none of which the draws touch.
+        bool distanceFactorKnown = false;
+        float distanceFactor = 0.0f;
+        // The unit's in-supply answer. Of its inputs the draws touch only stocks and pools, and
+        // turn it only by a draw that CCountry::supplyThresholdDraws counts: it is asked again
+        // after one.
+        bool inSupplyKnown = false;
+        bool inSupply = false;
+        uint64_t inSupplyDraws = 0;
+        // The route of the divisions' supply draws, and through its entry the in-supply answer.
+        CKeptSupplyRoute supplyRoute;
+        // Whom and where the in-supply answer was asked for: the army's owner (its pointer and its
+        // number), its controller's number and its province.
+        const CCountry* inSupplyOwner = nullptr;
+        uint32_t inSupplyOwnerId = 0;
+        uint32_t inSupplyControllerId = 0;
+        uint32_t inSupplyProvince = 0;
+        // Whose first division value was worked out, where its army carries it to the next: the
+        // army had one division and no commander of its own (so neither a logistics nor an HQ
+        // leader), and the value read then only the division's owner, its offensive and its land
+        // flag, and the army's owner and province.
+        bool firstValueCarries = false;
+        const CCountry* firstValueOwner = nullptr;
+        const CCountry* firstValueUnitOwner = nullptr;
+        uint32_t firstValueProvince = 0;
+        bool firstValueOffensive = false;
+        uint8_t firstValueLand = 0;
+        // Where the distance factor was worked out: the army's province, its home (found already)
+        // and its owner, all it reads but its owner's modifier, which only an event changes.
+        uint32_t distanceProvince = 0;
+        uint32_t distanceHome = 0;
+        const CCountry* distanceOwner = nullptr;
+        // Within a walk: the ground (province and army owner) these answers were left for, and the
+        // world's counters when they were last known to hold.
+        bool used = false;
+        uint32_t province = 0;
+        const CCountry* owner = nullptr;
+        uint64_t routed = 0;
+        uint64_t owners = 0;
+        void Forget()
+        {
+            firstValueKnown = false;
+            firstValueCarries = false;
+            distanceFactorKnown = false;
+            inSupplyKnown = false;
+            supplyRoute.by = nullptr;
+        }
+    };
+    // A country's armies stand on a few provinces, walked in turn: the answers of the last grounds
+    // are kept side by side, the one in use marked.
+    static constexpr int32_t kGrounds = 4;
+    CGroundAnswers grounds[kGrounds];
+    int32_t ground = 0;
+    int32_t groundNext = 1;
+    CGroundAnswers& G() { return grounds[ground]; }
+    const CGroundAnswers& G() const { return grounds[ground]; }
     // The paying country's organisation difficulty: its controller kind, its alliance and the game's
     // difficulty level, none of which the draws touch. Kept for the last country asked.
     const CCountry* difficultyCountry = nullptr;
     float difficulty = 0.0f;
-    // The unit's in-supply answer. Of its inputs the draws touch only stocks and pools, and turn it
-    // only by a draw that CCountry::supplyThresholdDraws counts: it is asked again after one.
-    bool inSupplyKnown = false;
-    bool inSupply = false;
-    uint64_t inSupplyDraws = 0;
-    // The route of the divisions' supply draws, and through its entry the in-supply answer.
-    CKeptSupplyRoute supplyRoute;
     // Set by the hour for the division it asks about: it stands at its full organisation, so a change
     // shown not to be negative may be answered as 0 without the first division's value.
     bool atFullOrganisation = false;
-    // Whom and where the in-supply answer was asked for: the army's owner (its pointer and its
-    // number), its controller's number and its province.
-    const CCountry* inSupplyOwner = nullptr;
-    uint32_t inSupplyOwnerId = 0;
-    uint32_t inSupplyControllerId = 0;
-    uint32_t inSupplyProvince = 0;
-    // Whose first division value was worked out, where its army carries it to the next: the army
-    // had one division and no commander of its own (so neither a logistics nor an HQ leader), and
-    // the value read then only the division's owner, its offensive and its land flag, and the
-    // army's owner and province.
-    bool firstValueCarries = false;
-    const CCountry* firstValueOwner = nullptr;
-    const CCountry* firstValueUnitOwner = nullptr;
-    uint32_t firstValueProvince = 0;
-    bool firstValueOffensive = false;
-    uint8_t firstValueLand = 0;
     // The division factors last asked (the regain's, its row 3) and for whom: the controller, the
     // division's type and its first five brigade types, all it reads but the controller's tables,
-    // which only an event changes.
-    // A few are kept: a country's armies of two or three kinds stand mixed in its walk.
+    // which only an event changes. A few are kept: a country's armies of two or three kinds stand
+    // mixed in its walk.
     struct CFactorAnswer {
         bool known = false;
         const CCountry* controller = nullptr;
@@ -127,17 +159,13 @@ struct CUnitHourShared {
     static constexpr int32_t kFactorAnswers = 4;
     CFactorAnswer factors[kFactorAnswers];
     int32_t factorNext = 0;
-    // Where the distance factor was worked out: the army's province, its home (found already) and
-    // its owner, all it reads but its owner's modifier, which only an event changes.
-    uint32_t distanceProvince = 0;
-    uint32_t distanceHome = 0;
-    const CCountry* distanceOwner = nullptr;
     // Within a country's walk of its units, the supply route, the in-supply answer, the difficulty,
-    // the distance factor and the first value are carried from one army's hour to the next: between
-    // two armies' organisation steps what they read changes only through a routed event or an
-    // owner's change, which the world's counters taken at the end of the last step tell, and the
-    // stocks and pools they read only by a draw that CCountry::supplyThresholdDraws counts, as
-    // within one hour.
+    // the distance factor, the first value and the division factors are carried from one army's
+    // hour to the next: between two armies' organisation steps what they read changes only through
+    // a routed event or an owner's change, which the world's counters taken at the end of the last
+    // step tell, and the stocks and pools they read only by a draw that
+    // CCountry::supplyThresholdDraws counts, as within one hour. An army that does not carry
+    // between ends every ground's answers.
     bool carryOpen = false;
     bool carried = false;
     uint64_t carriedRouted = 0;
@@ -145,32 +173,25 @@ struct CUnitHourShared {
     /** The walk's carrying begins (every answer unknown) or ends. */
     void OpenCarry();
     void CloseCarry();
-    /** Before a unit's organisation step: the answers the last army's step left, where they are
-     *  carried and nothing they read has changed since, else none. `carries`: the unit is an army
-     *  on land, not carried, not in battle nor retreating. */
+    /** Before a unit's organisation step: the answers the last armies' steps left for its ground,
+     *  where they are carried and nothing they read has changed since, else none. `carries`: the
+     *  unit is an army on land, not carried, not in battle nor retreating. */
     void BeginUnit(const CUnit& unit, bool carries);
     /** After the step: what the next army's step may start from. */
     void EndUnit(bool carries);
-    /** Where the army's ground differs from the last army's: the answers kept for its ground, else
-     *  none; the last ground's kept. */
-    void SwitchGround(const CUnit& unit);
-    /** The answers of a kept record, the walk's marks left as they are. */
-    void TakeGroundAnswers(const CUnitHourShared& from);
     /** The first value was just worked out for the unit: whether and with what key it is carried. */
     void NoteFirstValue(const CUnit& unit);
     /** Every answer unknown again, for the next unit's hour: each kept value is read only once its
      *  mark says it was found, so the marks alone are reset (clearing the whole record each hour of
-     *  each unit cost more than the marks' few stores). */
+     *  each unit cost more than the marks' few stores). The other grounds' answers go too. */
     void Forget()
     {
-        firstValueKnown = false;
-        firstValueCarries = false;
+        for (CGroundAnswers& g : grounds)
+            g.used = false;
+        G().Forget();
         for (CFactorAnswer& f : factors)
             f.known = false;
-        distanceFactorKnown = false;
         difficultyCountry = nullptr;
-        inSupplyKnown = false;
-        supplyRoute.by = nullptr;
     }
 };
 

@@ -88,7 +88,7 @@ public:
     {
         if (!payer)
             return true;
-        return shared ? payer->DrawSuppliesKept(d.GetSupplyUse(true), at, apply, shared->supplyRoute)
+        return shared ? payer->DrawSuppliesKept(d.GetSupplyUse(true), at, apply, shared->G().supplyRoute)
                       : payer->DrawSupplies(d.GetSupplyUse(true), at, apply);
     }
 
@@ -124,42 +124,42 @@ float RegainFirstDivisionValue(const CUnit& u, CUnitHourShared* shared)
 {
     if (!shared)
         return u.GetFirstDivisionValue();
-    if (!shared->firstValueKnown) {
-        shared->firstValue = u.GetFirstDivisionValue();
-        shared->firstValueKnown = true;
+    if (!shared->G().firstValueKnown) {
+        shared->G().firstValue = u.GetFirstDivisionValue();
+        shared->G().firstValueKnown = true;
         shared->NoteFirstValue(u);
     }
-    return shared->firstValue;
+    return shared->G().firstValue;
 }
 
 float RegainSupplyDistanceFactor(CLandUnit& land, CUnitHourShared* shared)
 {
     if (!shared)
         return land.GetSupplyDistanceFactor();
-    if (!shared->distanceFactorKnown) {
-        shared->distanceFactor = land.GetSupplyDistanceFactor();
-        shared->distanceFactorKnown = true;
-        shared->distanceProvince = land.province;
-        shared->distanceHome = land.home;
-        shared->distanceOwner = land.owner;
+    if (!shared->G().distanceFactorKnown) {
+        shared->G().distanceFactor = land.GetSupplyDistanceFactor();
+        shared->G().distanceFactorKnown = true;
+        shared->G().distanceProvince = land.province;
+        shared->G().distanceHome = land.home;
+        shared->G().distanceOwner = land.owner;
     }
-    return shared->distanceFactor;
+    return shared->G().distanceFactor;
 }
 
 bool RegainInSupply(const CUnit& u, CUnitHourShared* shared)
 {
     if (!shared)
         return u.IsInSupply();
-    if (!shared->inSupplyKnown || shared->inSupplyDraws != CCountry::supplyThresholdDraws) {
-        shared->inSupply = u.IsInSupply(&shared->supplyRoute);
-        shared->inSupplyDraws = CCountry::supplyThresholdDraws;
-        shared->inSupplyKnown = true;
-        shared->inSupplyOwner = u.owner;
-        shared->inSupplyOwnerId = u.ownerId;
-        shared->inSupplyControllerId = u.controllerId;
-        shared->inSupplyProvince = u.province;
+    if (!shared->G().inSupplyKnown || shared->G().inSupplyDraws != CCountry::supplyThresholdDraws) {
+        shared->G().inSupply = u.IsInSupply(&shared->G().supplyRoute);
+        shared->G().inSupplyDraws = CCountry::supplyThresholdDraws;
+        shared->G().inSupplyKnown = true;
+        shared->G().inSupplyOwner = u.owner;
+        shared->G().inSupplyOwnerId = u.ownerId;
+        shared->G().inSupplyControllerId = u.controllerId;
+        shared->G().inSupplyProvince = u.province;
     }
-    return shared->inSupply;
+    return shared->G().inSupply;
 }
 
 // The controller's division factor of the regain for the division, the last one asked kept.
@@ -216,7 +216,7 @@ bool RegainKeepsFullOrganisation(const CDivision& d, CUnit& u, const CProvince* 
     if (p && p->weather >= 3 && p->weather <= 6)
         return false;
     const CDivision* first = u.divisions.head ? u.divisions.head->value : nullptr;
-    if (first && !shared->firstValueKnown) {
+    if (first && !shared->G().firstValueKnown) {
         if (!RegainWithin(c[161], kBound) || !RegainWithin(c[160], kBound))
             return false;
         if (const CCountry* owner = first->owner)
@@ -227,7 +227,7 @@ bool RegainKeepsFullOrganisation(const CDivision& d, CUnit& u, const CProvince* 
             if (at && !at->IsWater() && !RegainWithin(at->GetInfrastructure(), kBound))
                 return false;
         }
-    } else if (first && !RegainWithin(shared->firstValue, 4.0f * kBound)) {
+    } else if (first && !RegainWithin(shared->G().firstValue, 4.0f * kBound)) {
         return false;
     }
     // Out of supply the change is negative; in supply a positive value meets the division factor
@@ -259,43 +259,9 @@ const CDivision* FirstValueCarrier(const CUnit& u)
 
 }  // namespace
 
-namespace {
-
-// The answers a walk's armies left for the grounds they stood on, beside the last army's: a
-// country's armies stand on a few provinces, walked in turn, so the army before is often on other
-// ground than the next. A record is kept while its answers carry: it is taken when an army's step
-// begins on other ground than the last one's, and only while the carry holds (no event routed, no
-// owner changed, no army that does not carry between). Each answer in it is still checked against
-// the army it is given to, as the last army's are.
-struct CGroundAnswers {
-    bool used = false;
-    uint32_t province = 0;
-    const CCountry* owner = nullptr;
-    uint64_t routed = 0;
-    uint64_t owners = 0;
-    CUnitHourShared answers;
-};
-constexpr int32_t kGroundRecords = 4;
-thread_local CGroundAnswers GroundAnswers[kGroundRecords];
-thread_local int32_t GroundAnswersNext = 0;
-// The ground of the answers the record of the walk holds now.
-thread_local uint32_t GroundProvince = 0;
-thread_local const CCountry* GroundOwner = nullptr;
-
-void ForgetGrounds()
-{
-    for (CGroundAnswers& g : GroundAnswers)
-        g.used = false;
-    GroundProvince = 0;
-    GroundOwner = nullptr;
-}
-
-}  // namespace
-
 void CUnitHourShared::OpenCarry()
 {
     Forget();
-    ForgetGrounds();
     carried = false;
     carryOpen = true;
 }
@@ -304,57 +270,6 @@ void CUnitHourShared::CloseCarry()
 {
     carryOpen = false;
     carried = false;
-    ForgetGrounds();
-}
-
-void CUnitHourShared::TakeGroundAnswers(const CUnitHourShared& from)
-{
-    // The walk's own marks stay this record's.
-    const bool open = carryOpen;
-    const bool wasCarried = carried;
-    const uint64_t routed = carriedRouted;
-    const uint64_t owners = carriedOwners;
-    const bool full = atFullOrganisation;
-    *this = from;
-    carryOpen = open;
-    carried = wasCarried;
-    carriedRouted = routed;
-    carriedOwners = owners;
-    atFullOrganisation = full;
-}
-
-void CUnitHourShared::SwitchGround(const CUnit& u)
-{
-    const CCountry* owner = u.owner;
-    if (u.province == GroundProvince && owner == GroundOwner)
-        return;
-    if (GroundOwner || GroundProvince != 0) {
-        CGroundAnswers* keep = nullptr;
-        for (CGroundAnswers& g : GroundAnswers)
-            if (g.used && g.province == GroundProvince && g.owner == GroundOwner)
-                keep = &g;
-        if (!keep) {
-            keep = &GroundAnswers[GroundAnswersNext];
-            GroundAnswersNext = (GroundAnswersNext + 1) % kGroundRecords;
-        }
-        keep->used = true;
-        keep->province = GroundProvince;
-        keep->owner = GroundOwner;
-        keep->routed = RoutedEventCount;
-        keep->owners = ProvinceOwnersEpoch;
-        keep->answers = *this;
-    }
-    GroundProvince = u.province;
-    GroundOwner = owner;
-    for (CGroundAnswers& g : GroundAnswers)
-        if (g.used && g.province == u.province && g.owner == owner) {
-            if (g.routed == RoutedEventCount && g.owners == ProvinceOwnersEpoch)
-                TakeGroundAnswers(g.answers);
-            else
-                Forget();
-            g.used = false;
-            return;
-        }
     Forget();
 }
 
@@ -364,43 +279,63 @@ void CUnitHourShared::BeginUnit(const CUnit& u, bool carries)
                         carriedOwners == ProvinceOwnersEpoch;
     if (!stands) {
         Forget();
-        ForgetGrounds();
-        if (carryOpen && carries) {
-            GroundProvince = u.province;
-            GroundOwner = u.owner;
-        }
+        CGroundAnswers& g = G();
+        g.used = carryOpen && carries;
+        g.province = u.province;
+        g.owner = u.owner;
         return;
     }
-    SwitchGround(u);
+    // On other ground than the last army's: the answers kept for this one, where they still hold.
+    const CCountry* owner = u.owner;
+    if (!G().used || G().province != u.province || G().owner != owner) {
+        G().routed = RoutedEventCount;
+        G().owners = ProvinceOwnersEpoch;
+        int32_t found = -1;
+        for (int32_t i = 0; i < kGrounds; ++i)
+            if (grounds[i].used && grounds[i].province == u.province && grounds[i].owner == owner)
+                found = i;
+        if (found >= 0 && (grounds[found].routed != RoutedEventCount || grounds[found].owners != ProvinceOwnersEpoch)) {
+            grounds[found].Forget();
+        } else if (found < 0) {
+            found = groundNext == ground ? (groundNext + 1) % kGrounds : groundNext;
+            groundNext = (found + 1) % kGrounds;
+            grounds[found].Forget();
+            grounds[found].used = true;
+            grounds[found].province = u.province;
+            grounds[found].owner = owner;
+        }
+        ground = found;
+    }
+    CGroundAnswers& g = G();
     // The route is its own country's and province's, which it checks at each draw; the difficulty
     // is its payer's, checked at each ask. The distance factor and the first value are the last
     // army's where the new one matches what they read.
     // A home not found yet is found by the factor's question: asked again.
-    distanceFactorKnown = distanceFactorKnown && u.home != 0 && u.home == distanceHome &&
-                          u.province == distanceProvince && u.owner == distanceOwner;
-    firstValueKnown = false;
-    if (firstValueCarries) {
+    g.distanceFactorKnown = g.distanceFactorKnown && u.home != 0 && u.home == g.distanceHome &&
+                          u.province == g.distanceProvince && u.owner == g.distanceOwner;
+    g.firstValueKnown = false;
+    if (g.firstValueCarries) {
         const CDivision* d = FirstValueCarrier(u);
-        firstValueKnown = d && d->owner == firstValueOwner && u.owner == firstValueUnitOwner &&
-                          u.province == firstValueProvince && d->flags[kFlagLand] == firstValueLand &&
-                          d->IsOnOffensive() == firstValueOffensive;
+        g.firstValueKnown = d && d->owner == g.firstValueOwner && u.owner == g.firstValueUnitOwner &&
+                          u.province == g.firstValueProvince && d->flags[kFlagLand] == g.firstValueLand &&
+                          d->IsOnOffensive() == g.firstValueOffensive;
     }
-    if (inSupplyOwner != u.owner || inSupplyOwnerId != u.ownerId || inSupplyControllerId != u.controllerId ||
-        inSupplyProvince != u.province)
-        inSupplyKnown = false;
+    if (g.inSupplyOwner != u.owner || g.inSupplyOwnerId != u.ownerId || g.inSupplyControllerId != u.controllerId ||
+        g.inSupplyProvince != u.province)
+        g.inSupplyKnown = false;
 }
 
 void CUnitHourShared::NoteFirstValue(const CUnit& u)
 {
     const CDivision* d = FirstValueCarrier(u);
-    firstValueCarries = d != nullptr;
+    G().firstValueCarries = d != nullptr;
     if (!d)
         return;
-    firstValueOwner = d->owner;
-    firstValueUnitOwner = u.owner;
-    firstValueProvince = u.province;
-    firstValueOffensive = d->IsOnOffensive();
-    firstValueLand = d->flags[kFlagLand];
+    G().firstValueOwner = d->owner;
+    G().firstValueUnitOwner = u.owner;
+    G().firstValueProvince = u.province;
+    G().firstValueOffensive = d->IsOnOffensive();
+    G().firstValueLand = d->flags[kFlagLand];
 }
 
 void CUnitHourShared::EndUnit(bool carries)

@@ -143,7 +143,7 @@ TEST_F(OrganisationRegain, TheUnitsHourSharesTheFirstDivisionsSupplyWithTheOther
         ASSERT_NE(alone[1], 0.0f);
         CUnitHourShared shared;
         EXPECT_EQ(alone[0], first->GetOrganisationChange(false, &shared)) << "rule A " << int(ruleA);
-        EXPECT_TRUE(shared.firstValueKnown);
+        EXPECT_TRUE(shared.G().firstValueKnown);
         EXPECT_EQ(alone[1], second->GetOrganisationChange(false, &shared)) << "rule A " << int(ruleA);
     }
 }
@@ -426,7 +426,7 @@ TEST_F(OrganisationRegain, AnArmyAtItsFullOrganisationSkipsItsFirstDivisionsValu
             EXPECT_LT(plain, 30.0f) << c.what << ": the state was meant to lose organisation";
         }
         if (c.known >= 0) {
-            EXPECT_EQ(c.known == 1, shared.firstValueKnown) << c.what;
+            EXPECT_EQ(c.known == 1, shared.G().firstValueKnown) << c.what;
         }
         // Undone for the next case.
         d->unit->owner = a;
