@@ -566,3 +566,182 @@ TEST_F(OrganisationRegain, AWalksArmyStartsFromTheLastArmysAnswersOnlyWhereNothi
     P(1).controller = a;
     GlobalData.brigade_modifier_mode = brigadeMode;
 }
+
+TEST_F(OrganisationRegain, TheQuietStepOfADivisionAtItsFullOrganisationIsThePlainStep)
+{
+    // A division at its full organisation in an army standing still out of battle: the quiet
+    // step's change, flags and draws are the plain step's, bit for bit, in each state, from a
+    // record of its own and from one an earlier army of the walk filled.
+    CCountry* b = Country(2);
+    CCountry* placeholder = Country(kHighestCountryId);
+    GameConstants.mod.value[20] = 0.7f;
+    struct Case {
+        const char* what;
+        std::function<void(CLandDivision&)> set;
+    };
+    const Case cases[] = {
+        {"at home", [](CLandDivision&) {}},
+        {"in rain", [this](CLandDivision&) { P(1).weather = 3; }},
+        {"in snow", [this](CLandDivision&) { P(1).weather = 4; }},
+        {"in a storm", [this](CLandDivision&) { P(1).weather = 5; }},
+        {"in a blizzard", [this](CLandDivision&) { P(1).weather = 6; }},
+        {"short of supplies", [this](CLandDivision&) { a->stockpile[kResourceSupplies] = 0.0f; }},
+        {"short of fuel", [this](CLandDivision&) { a->stockpile[kResourceOil] = 0.0f; }},
+        {"being reinforced", [](CLandDivision& d) { d.reinforcing = 1; }},
+        {"of low morale", [](CLandDivision& d) { d.morale = 10.0f; }},
+        {"of no morale to speak of", [](CLandDivision& d) { d.morale = std::numeric_limits<float>::quiet_NaN(); }},
+        {"on the offensive", [](CLandDivision& d) { d.offensive_until = CGameDate(0, 0, 0, 3000); }},
+        {"on another country's ground", [this, b](CLandDivision&) { P(1).SetOwnerQuiet(b); }},
+        {"without roads", [this](CLandDivision&) { Roads(0.0f); }},
+        {"with no organisation to have", [](CLandDivision& d) { d.default_organisation = d.organisation = 0.0f; }},
+        {"under the first rule set", [](CLandDivision&) { GameConstants.combat.on[166] = 1; }},
+        {"of the placeholder country",
+         [placeholder](CLandDivision& d) {
+             d.owner = placeholder;
+             d.unit->owner = placeholder;
+             d.unit->ownerId = kHighestCountryId;
+         }},
+    };
+    struct Outcome {
+        float change;
+        uint8_t noFuel, noSupplies;
+        float oil, supplies;
+    };
+    const auto play = [&](const Case& c, bool quiet, bool filled) {
+        a->stockpile[kResourceSupplies] = a->stockpile[kResourceOil] = 1000.0f;
+        P(1).SetOwnerQuiet(a);
+        P(1).weather = 0;
+        Roads(0.5f);
+        GameConstants.combat.on[166] = 0;
+        CUnitHourShared shared;
+        shared.OpenCarry();
+        if (filled) {
+            CLandDivision* before = Army(a, 1, 30.0f);
+            before->morale = 50.0f;
+            shared.BeginUnit(*before->unit, true);
+            shared.atFullOrganisation = true;
+            before->GetOrganisationChange(true, &shared);
+            shared.EndUnit(true);
+            a->stockpile[kResourceSupplies] = a->stockpile[kResourceOil] = 1000.0f;
+        }
+        CLandDivision* d = Army(a, 1, 30.0f);
+        d->morale = 50.0f;
+        c.set(*d);
+        shared.BeginUnit(*d->unit, true);
+        shared.atFullOrganisation = d->organisation == d->GetMaxOrganisation();
+        const float change = quiet ? d->GetQuietOrganisationChange(shared) : d->GetOrganisationChange(true, &shared);
+        shared.EndUnit(true);
+        shared.CloseCarry();
+        return Outcome{change, d->flags[kFlagNoFuel], d->flags[kFlagNoSupplies], Oil(), Supplies()};
+    };
+    for (const Case& c : cases)
+        for (const bool filled : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (filled ? ", after another army" : ""));
+            const Outcome plain = play(c, false, filled);
+            const Outcome quiet = play(c, true, filled);
+            EXPECT_EQ(0, std::memcmp(&plain.change, &quiet.change, sizeof(float))) << plain.change << " " << quiet.change;
+            EXPECT_EQ(plain.noFuel, quiet.noFuel);
+            EXPECT_EQ(plain.noSupplies, quiet.noSupplies);
+            EXPECT_EQ(0, std::memcmp(&plain.oil, &quiet.oil, sizeof(float)));
+            EXPECT_EQ(0, std::memcmp(&plain.supplies, &quiet.supplies, sizeof(float)));
+        }
+    // The storm, the short supplies and the lack of fuel do show in the plain step.
+    EXPECT_NE(play(cases[0], false, false).change, play(cases[3], false, false).change);
+    EXPECT_EQ(1, play(cases[5], false, false).noSupplies);
+    EXPECT_EQ(1, play(cases[6], false, false).noFuel);
+    P(1).SetOwnerQuiet(a);
+    P(1).weather = 0;
+    GameConstants.combat.on[166] = 0;
+}
+
+TEST_F(OrganisationRegain, AnArmyBackOnGroundTheWalkLeftTakesItsAnswersOnlyWhereNothingTheyReadChanged)
+{
+    // Three armies walked in turn: on province 1, on province 2, on province 1 again. The third's
+    // step starts from what the first left for its ground; whatever came while the second's ran,
+    // its change, flags and draws are those of a step from a record of its own, bit for bit.
+    CCountry* b = Country(2);
+    qvtest::OwnBuilding(P(2), kBuildingInfrastructure).current_size = 0.9f;
+    struct Case {
+        const char* what;
+        std::function<void(CLandDivision& third)> between;
+        bool secondCarries;
+    };
+    const auto hourUse = [](const CLandDivision& d) { return d.GetSupplyUse(true) * 0.041666668f; };
+    const Case cases[] = {
+        {"with nothing between", [](CLandDivision&) {}, true},
+        {"after an event was routed",
+         [this](CLandDivision&) {
+             Roads(0.1f);
+             ++RoutedEventCount;
+         },
+         true},
+        {"after its ground went to another",
+         [this, b](CLandDivision&) {
+             P(1).SetOwnerQuiet(b);
+             P(1).controller = b;
+         },
+         true},
+        {"after an army in battle", [](CLandDivision&) {}, false},
+        {"after the draws took the last supplies",
+         [this, hourUse](CLandDivision& third) { a->stockpile[kResourceSupplies] = 0.5f * hourUse(third); }, true},
+        {"of another type",
+         [this](CLandDivision& third) {
+             third.type = 7;
+             a->division_type_factors[7][3] = 1.0f;
+         },
+         true},
+        {"in a storm come quietly", [this](CLandDivision&) { P(1).weather = 5; }, true},
+    };
+    struct Outcome {
+        float change;
+        uint8_t noFuel, noSupplies;
+        float oil, supplies;
+    };
+    const auto play = [&](const Case& c, bool carry) {
+        a->stockpile[kResourceSupplies] = a->stockpile[kResourceOil] = 1000.0f;
+        P(1).SetOwnerQuiet(a);
+        P(1).controller = a;
+        P(1).weather = 0;
+        Roads(0.5f);
+        CLandDivision* first = Army(a, 1, 10.0f);
+        CLandDivision* second = Army(a, 2, 10.0f);
+        CLandDivision* third = Army(a, 1, 10.0f);
+        CUnitHourShared shared;
+        if (carry)
+            shared.OpenCarry();
+        shared.BeginUnit(*first->unit, true);
+        first->GetOrganisationChange(true, &shared);
+        shared.EndUnit(true);
+        shared.BeginUnit(*second->unit, c.secondCarries);
+        // Within the second's step, where the walk's counters alone tell of it.
+        c.between(*third);
+        second->GetOrganisationChange(true, &shared);
+        shared.EndUnit(c.secondCarries);
+        if (!carry)
+            shared.Forget();
+        shared.BeginUnit(*third->unit, true);
+        const float change = third->GetOrganisationChange(true, &shared);
+        shared.EndUnit(true);
+        if (carry)
+            shared.CloseCarry();
+        return Outcome{change, third->flags[kFlagNoFuel], third->flags[kFlagNoSupplies], Oil(), Supplies()};
+    };
+    const float plainBeside = play(cases[0], false).change;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome plain = play(c, false);
+        const Outcome carried = play(c, true);
+        EXPECT_EQ(0, std::memcmp(&plain.change, &carried.change, sizeof(float))) << plain.change << " " << carried.change;
+        EXPECT_EQ(plain.noFuel, carried.noFuel);
+        EXPECT_EQ(plain.noSupplies, carried.noSupplies);
+        EXPECT_EQ(0, std::memcmp(&plain.oil, &carried.oil, sizeof(float)));
+        EXPECT_EQ(0, std::memcmp(&plain.supplies, &carried.supplies, sizeof(float)));
+    }
+    // The changes between do move the answer: a kept one would show.
+    EXPECT_NE(plainBeside, play(cases[1], false).change);
+    EXPECT_NE(plainBeside, play(cases[2], false).change);
+    EXPECT_NE(plainBeside, play(cases[4], false).change);
+    P(1).SetOwnerQuiet(a);
+    P(1).controller = a;
+    P(1).weather = 0;
+}

@@ -5,6 +5,7 @@
 #include "BareUnitWorld.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -562,4 +563,149 @@ TEST_F(UnitHourTest, AnArmysCheckWhereItStandsIsPassedOverOnlyWhileTheGroundStay
     }
     provinces[1].SetOwnerQuiet(CountryTable[1]);
     provinces[1].controller = CountryTable[1];
+}
+
+TEST_F(UnitHourTest, AQuietArmysHourInItsCountrysWalkIsItsPlainHour)
+{
+    // An army of one land division at its full organisation standing in its country's province, in
+    // each state: its hour in the country's walk leaves the army, its division, the stocks and the
+    // events routed and queued as its plain hour outside a walk does, bit for bit. Most of the
+    // states are ones the walk must not take for quiet.
+    qvtest::OwnBuilding(provinces[1], kBuildingInfrastructure).current_size = 0.5f;
+    qvtest::OwnBuilding(provinces[2], kBuildingInfrastructure).current_size = 0.5f;
+    GameConstants.combat.value[164] = 0.5f;
+    GameConstants.combat.value[165] = 3.0f;
+    for (int i = 62; i <= 73; ++i)
+        GameConstants.economy.value[i] = 1.0f;
+    struct Case {
+        const char* what;
+        std::function<void(CUnit&, CDivision&)> set;
+        int8_t hour;
+    };
+    const Case cases[] = {
+        {"standing at home", [](CUnit&, CDivision&) {}, 5},
+        {"in a storm", [this](CUnit&, CDivision&) { provinces[1].weather = 5; }, 5},
+        {"in snow", [this](CUnit&, CDivision&) { provinces[1].weather = 3; }, 5},
+        {"short of supplies", [this](CUnit&, CDivision&) { countries[1]->stockpile[kResourceSupplies] = 0.0f; }, 5},
+        {"short of fuel", [this](CUnit&, CDivision&) { countries[1]->stockpile[kResourceOil] = 0.0f; }, 5},
+        {"below its full organisation", [](CUnit&, CDivision& d) { d.organisation = 20.0f; }, 5},
+        {"of low morale", [](CUnit&, CDivision& d) { d.morale = 10.0f; }, 5},
+        {"being reinforced", [](CUnit&, CDivision& d) { d.reinforcing = 1; }, 5},
+        {"on the offensive", [](CUnit&, CDivision& d) { d.offensive_until = CGameDate(0, 0, 0, 3000); }, 5},
+        {"at the daily step's hour", [](CUnit&, CDivision&) {}, 1},
+        {"at the hour armies at sea are lost", [](CUnit&, CDivision&) {}, 23},
+        {"on anti-partisan duty at its post",
+         [](CUnit& u, CDivision&) {
+             u.mission.type = MISSION_ANTI_PARTISAN_DUTY;
+             u.mission.target = 1;
+         },
+         5},
+        {"on anti-partisan duty elsewhere",
+         [](CUnit& u, CDivision&) {
+             u.mission.type = MISSION_ANTI_PARTISAN_DUTY;
+             u.mission.target = 2;
+         },
+         5},
+        {"with a loss report waiting",
+         [](CUnit& u, CDivision&) {
+             GameConstants.mod.integer[7] = 2;
+             u.lossReportPending = 1;
+         },
+         5},
+        {"of a player's country", [](CUnit&, CDivision&) { CountryControllerKind[1] = kControllerLocalHuman; }, 5},
+        {"just placed", [](CUnit& u, CDivision&) { u.prevProvince = 0; }, 5},
+        {"on ground its country holds but does not own",
+         [this](CUnit&, CDivision&) { provinces[1].SetOwnerQuiet(CountryTable[2]); }, 5},
+        {"on another country's ground", [this](CUnit& u, CDivision&) { u.province = 2; }, 5},
+        {"with an enemy beside it",
+         [this](CUnit&, CDivision&) {
+             War();
+             CUnit* enemy = Unit<CLandUnit>(1, 0);
+             enemy->owner = CountryTable[2];
+             enemy->ownerId = 2;
+         },
+         5},
+        {"on the move", [](CUnit& u, CDivision&) { u.movePath.AddTail(2); }, 5},
+    };
+    struct Outcome {
+        float organisation;
+        uint8_t noFuel, noSupplies, paratrooper;
+        float oil, supplies;
+        uint32_t home, prevProvince;
+        std::vector<uint16_t> routed;
+        size_t queued;
+    };
+    const auto queued = [] {
+        HourHeld.clear();
+        Scheduler.ForEach(CollectHourHeld);
+        return HourHeld.size();
+    };
+    const auto play = [&](const Case& c, bool walk) {
+        provinces[1].SetOwnerQuiet(CountryTable[1]);
+        provinces[1].controller = CountryTable[1];
+        provinces[1].weather = 0;
+        provinces[2].SetOwnerQuiet(CountryTable[2]);
+        provinces[2].controller = CountryTable[2];
+        provinces[1].units.RemoveAll();
+        provinces[2].units.RemoveAll();
+        CountryTable[1]->GetDiplomacy()->GetRelation(2)->at_war = 0;
+        CountryTable[2]->GetDiplomacy()->GetRelation(1)->at_war = 0;
+        CountryControllerKind[1] = kControllerComputer;
+        GameConstants.mod.integer[7] = 0;
+        countries[1]->stockpile[kResourceSupplies] = countries[1]->stockpile[kResourceOil] = 1000.0f;
+        CUnit* army = Unit<CLandUnit>(1, 0);
+        army->prevProvince = 1;
+        army->paratrooper = 1;
+        auto* d = new CLandDivision;
+        d->AssignNewId();
+        d->owner = CountryTable[1];
+        d->unit = army;
+        d->default_organisation = d->organisation = 30.0f;
+        d->morale = 50.0f;
+        d->supply_consumption = d->fuel_consumption = 1.0f;
+        d->max_strength = d->strength = 1.0f;
+        army->divisions.AddTail(d);
+        c.set(*army, *d);
+        const size_t before = queued();
+        RoutedTypes.clear();
+        RouteObserver = NoteRouted;
+        GameTimer->date.hour = c.hour;
+        CCatalogueEvent event(_CKVEVT_TIMER_HOUR_, army->GetId());
+        if (walk) {
+            OpenUnitHourCarry();
+            army->HourInWalk(&event);
+            CloseUnitHourCarry();
+        } else {
+            army->HandleEvent(&event);
+        }
+        RouteObserver = nullptr;
+        Outcome out{d->organisation, d->flags[kFlagNoFuel], d->flags[kFlagNoSupplies], army->paratrooper,
+                    countries[1]->stockpile[kResourceOil], countries[1]->stockpile[kResourceSupplies],
+                    army->home, army->prevProvince, RoutedTypes, queued() - before};
+        army->movePath.RemoveAll();
+        Scheduler.DeleteAll();
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome plain = play(c, false);
+        const Outcome walked = play(c, true);
+        EXPECT_EQ(0, std::memcmp(&plain.organisation, &walked.organisation, sizeof(float)))
+            << plain.organisation << " " << walked.organisation;
+        EXPECT_EQ(plain.noFuel, walked.noFuel);
+        EXPECT_EQ(plain.noSupplies, walked.noSupplies);
+        EXPECT_EQ(plain.paratrooper, walked.paratrooper);
+        EXPECT_EQ(0, std::memcmp(&plain.oil, &walked.oil, sizeof(float)));
+        EXPECT_EQ(0, std::memcmp(&plain.supplies, &walked.supplies, sizeof(float)));
+        EXPECT_EQ(plain.home, walked.home);
+        EXPECT_EQ(plain.prevProvince, walked.prevProvince);
+        EXPECT_EQ(plain.routed, walked.routed);
+        EXPECT_EQ(plain.queued, walked.queued);
+    }
+    // The short supplies and the lower organisation did move the plain hour: the table tells the
+    // states apart.
+    EXPECT_NE(play(cases[0], false).noSupplies, play(cases[3], false).noSupplies);
+    EXPECT_NE(play(cases[0], false).organisation, play(cases[5], false).organisation);
+    CountryControllerKind[1] = kControllerComputer;
+    GameConstants = CGameConstants();
 }
