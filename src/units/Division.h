@@ -135,6 +135,7 @@ struct CUnitHourShared {
     static constexpr int32_t kGrounds = 4;
     CGroundAnswers grounds[kGrounds];
     int32_t ground = 0;
+    int32_t previousGround = 0;
     int32_t groundNext = 1;
     CGroundAnswers& G() { return grounds[ground]; }
     const CGroundAnswers& G() const { return grounds[ground]; }
@@ -159,6 +160,7 @@ struct CUnitHourShared {
     static constexpr int32_t kFactorAnswers = 4;
     CFactorAnswer factors[kFactorAnswers];
     int32_t factorNext = 0;
+    int32_t factorLast = 0;
     // Within a country's walk of its units, the supply route, the in-supply answer, the difficulty,
     // the distance factor, the first value and the division factors are carried from one army's
     // hour to the next: between two armies' organisation steps what they read changes only through

@@ -170,10 +170,19 @@ double RegainDivisionFactor(const CCountry& controller, const CDivision& d, CUni
     using Answer = CUnitHourShared::CFactorAnswer;
     static_assert(sizeof(Answer::brigades) / sizeof(int32_t) <= kBrigadeSlotCount,
                   "the factor reads the first five brigade slots");
-    for (const Answer& a : shared->factors)
-        if (a.known && a.controller == &controller && a.type == d.type &&
-            std::memcmp(a.brigades, d.brigade_types, sizeof(a.brigades)) == 0)
-            return a.factor;
+    const auto holds = [&](const Answer& a) {
+        return a.known && a.controller == &controller && a.type == d.type &&
+               std::memcmp(a.brigades, d.brigade_types, sizeof(a.brigades)) == 0;
+    };
+    // The last answer given first, then the others.
+    if (holds(shared->factors[shared->factorLast]))
+        return shared->factors[shared->factorLast].factor;
+    for (int32_t i = 0; i < CUnitHourShared::kFactorAnswers; ++i)
+        if (holds(shared->factors[i])) {
+            shared->factorLast = i;
+            return shared->factors[i].factor;
+        }
+    shared->factorLast = shared->factorNext;
     Answer& a = shared->factors[shared->factorNext];
     shared->factorNext = (shared->factorNext + 1) % CUnitHourShared::kFactorAnswers;
     a.factor = controller.GetDivisionFactor(&d, 3);
@@ -290,9 +299,13 @@ void CUnitHourShared::BeginUnit(const CUnit& u, bool carries)
     if (!G().used || G().province != u.province || G().owner != owner) {
         G().routed = RoutedEventCount;
         G().owners = ProvinceOwnersEpoch;
-        int32_t found = -1;
-        for (int32_t i = 0; i < kGrounds; ++i)
-            if (grounds[i].used && grounds[i].province == u.province && grounds[i].owner == owner)
+        // Most often the army stands where the one before the last stood.
+        const auto holds = [&](const CGroundAnswers& g) {
+            return g.used && g.province == u.province && g.owner == owner;
+        };
+        int32_t found = holds(grounds[previousGround]) ? previousGround : -1;
+        for (int32_t i = 0; i < kGrounds && found < 0; ++i)
+            if (holds(grounds[i]))
                 found = i;
         if (found >= 0 && (grounds[found].routed != RoutedEventCount || grounds[found].owners != ProvinceOwnersEpoch)) {
             grounds[found].Forget();
@@ -304,6 +317,7 @@ void CUnitHourShared::BeginUnit(const CUnit& u, bool carries)
             grounds[found].province = u.province;
             grounds[found].owner = owner;
         }
+        previousGround = ground;
         ground = found;
     }
     CGroundAnswers& g = G();
