@@ -261,8 +261,11 @@ public:
     /** The hourly update; false when the unit was sent home and the common tail is skipped. */
     bool OnHour();
     /** The hour of an army standing quiet (see StandsQuiet in the hour's code): only the steps that
-     *  act on it, in the hour's order. */
-    void QuietHour();
+     *  act on it, in the hour's order. False as OnHour's. */
+    bool QuietHour();
+    /** The hour's steps after the organisation step (home, daily step, retreat, engagement,
+     *  forbidden ground, empty armies). False where the unit was sent off forbidden ground. */
+    bool HourAfterOrganisation(const CGameDate& now, bool host, bool land, bool naval, bool air);
     /** The hour's event in its country's walk of its units: as HandleEvent, an army standing quiet
      *  spared the handler's other steps. */
     void HourInWalk(CKVEvent* event);

@@ -180,15 +180,15 @@ void CheckWhereItStands(CUnit& u, bool land)
     quiet.Take();
 }
 
-// An army standing still out of battle on its own country's ground with nothing to do: on land,
+// An army standing still out of battle on its own country's land with nothing to do: on land,
 // not carried, not moving nor retreating, with divisions and a first province, no loss report
 // waiting, a computer's own, on no mission or on anti-partisan duty at its post while no partisan
-// army lives, outside the hours of the daily step and the check for armies at sea. Its hour
-// changes nothing but its paratrooper mark, its divisions' draws, flags and organisation, its
-// home and what its engagement check does: its other steps test and pass over it.
-bool StandsQuiet(const CUnit& u, const CProvince* here, int32_t hour)
+// army lives. Up to its organisation step its hour changes nothing but its paratrooper mark and
+// its divisions' draws, flags and organisation; after it, outside the daily step's hour, nothing
+// but its home and what its engagement check does: its other steps test and pass over it.
+bool StandsQuiet(const CUnit& u, const CProvince* here)
 {
-    if (hour == 1 || hour == 23 || !here || u.deleting || !u.combats.IsEmpty() || u.currentCombat ||
+    if (!here || IsSeaTerrain(here) || u.deleting || !u.combats.IsEmpty() || u.currentCombat ||
         !u.movePath.IsEmpty() || u.retreating || u.carrier || u.divisions.IsEmpty() || u.prevProvince == 0)
         return false;
     const CCountry* owner = u.owner;
@@ -408,6 +408,13 @@ bool CUnit::OnHour()
         division->organisation = o;
     }
     shared.EndUnit(carries);
+    return HourAfterOrganisation(now, host, land, naval, air);
+}
+
+// Steps 14 to 24 of the hour, after the organisation step.
+bool CUnit::HourAfterOrganisation(const CGameDate& now, bool host, bool land, bool naval, bool air)
+{
+    const int32_t hour = now.hour;
     // 14. Home.
     ComputeHome();
     // 15. Dig-in lost.
@@ -586,11 +593,12 @@ void CUnit::HourInWalk(CKVEvent* event)
     // An army of the plain class (no other answers the event its own way) standing quiet: what its
     // event handler would run for it, the hour and the handler's tail, alone.
     if (&typeid(*this) == &typeid(CLandUnit) && QuietGround.open && IsHost() &&
-        StandsQuiet(*this, HourProvince(province), Today().hour)) {
+        StandsQuiet(*this, HourProvince(province))) {
         HourStepPoint();
         {
             const CWorkScope work(static_cast<const CUnit*>(this), WorkKind::UnitHour);
-            QuietHour();
+            if (!QuietHour())
+                return;
         }
         // Of the tail, only the size marker acts on an army out of battle that is no air unit.
         if (anyMarks && marks)
@@ -600,7 +608,7 @@ void CUnit::HourInWalk(CKVEvent* event)
     HandleEvent(event);
 }
 
-void CUnit::QuietHour()
+bool CUnit::QuietHour()
 {
     PrefetchOrganisationInputs(*this);
     PrefetchEngagementCheck(*this);
@@ -627,6 +635,9 @@ void CUnit::QuietHour()
         division->organisation = o;
     }
     shared.EndUnit(true);
+    const CGameDate now = Today();
+    if (now.hour == 1)
+        return HourAfterOrganisation(now, true, true, false, false);
     // Its own country's ground is its home when that country owns it too.
     const CProvince* here = HourProvince(province);
     if (here && here->owner && here->owner == owner)
@@ -634,6 +645,7 @@ void CUnit::QuietHour()
     else
         ComputeHome();
     CheckWhereItStands(*this, true);
+    return true;
 }
 
 void OpenUnitHourCarry()
