@@ -616,7 +616,7 @@ TEST_F(UnitHourTest, AQuietArmysHourInItsCountrysWalkIsItsPlainHour)
         {"just placed", [](CUnit& u, CDivision&) { u.prevProvince = 0; }, 5},
         {"on ground its country holds but does not own",
          [this](CUnit&, CDivision&) { provinces[1].SetOwnerQuiet(CountryTable[2]); }, 5},
-        {"on another country's ground", [this](CUnit& u, CDivision&) { u.province = 2; }, 5},
+        {"on another country's ground", [](CUnit& u, CDivision&) { u.province = 2; }, 5},
         {"with an enemy beside it",
          [this](CUnit&, CDivision&) {
              War();
