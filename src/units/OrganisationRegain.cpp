@@ -162,7 +162,7 @@ bool RegainInSupply(const CUnit& u, CUnitHourShared* shared)
     return shared->G().inSupply;
 }
 
-// The controller's division factor of the regain for the division, the last one asked kept.
+// The controller's division factor of the regain for the division, the last few asked kept.
 double RegainDivisionFactor(const CCountry& controller, const CDivision& d, CUnitHourShared* shared)
 {
     if (!shared)
@@ -307,7 +307,8 @@ void CUnitHourShared::BeginUnit(const CUnit& u, bool carries)
         for (int32_t i = 0; i < kGrounds && found < 0; ++i)
             if (holds(grounds[i]))
                 found = i;
-        if (found >= 0 && (grounds[found].routed != RoutedEventCount || grounds[found].owners != ProvinceOwnersEpoch)) {
+        if (found >= 0 &&
+            (grounds[found].routed != RoutedEventCount || grounds[found].owners != ProvinceOwnersEpoch)) {
             grounds[found].Forget();
         } else if (found < 0) {
             found = groundNext == ground ? (groundNext + 1) % kGrounds : groundNext;
@@ -326,16 +327,16 @@ void CUnitHourShared::BeginUnit(const CUnit& u, bool carries)
     // army's where the new one matches what they read.
     // A home not found yet is found by the factor's question: asked again.
     g.distanceFactorKnown = g.distanceFactorKnown && u.home != 0 && u.home == g.distanceHome &&
-                          u.province == g.distanceProvince && u.owner == g.distanceOwner;
+                            u.province == g.distanceProvince && u.owner == g.distanceOwner;
     g.firstValueKnown = false;
     if (g.firstValueCarries) {
         const CDivision* d = FirstValueCarrier(u);
         g.firstValueKnown = d && d->owner == g.firstValueOwner && u.owner == g.firstValueUnitOwner &&
-                          u.province == g.firstValueProvince && d->flags[kFlagLand] == g.firstValueLand &&
-                          d->IsOnOffensive() == g.firstValueOffensive;
+                            u.province == g.firstValueProvince && d->flags[kFlagLand] == g.firstValueLand &&
+                            d->IsOnOffensive() == g.firstValueOffensive;
     }
-    if (g.inSupplyOwner != u.owner || g.inSupplyOwnerId != u.ownerId || g.inSupplyControllerId != u.controllerId ||
-        g.inSupplyProvince != u.province)
+    if (g.inSupplyOwner != u.owner || g.inSupplyOwnerId != u.ownerId ||
+        g.inSupplyControllerId != u.controllerId || g.inSupplyProvince != u.province)
         g.inSupplyKnown = false;
 }
 

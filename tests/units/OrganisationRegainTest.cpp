@@ -639,7 +639,8 @@ TEST_F(OrganisationRegain, TheQuietStepOfADivisionAtItsFullOrganisationIsThePlai
             SCOPED_TRACE(std::string(c.what) + (filled ? ", after another army" : ""));
             const Outcome plain = play(c, false, filled);
             const Outcome quiet = play(c, true, filled);
-            EXPECT_EQ(0, std::memcmp(&plain.change, &quiet.change, sizeof(float))) << plain.change << " " << quiet.change;
+            EXPECT_EQ(0, std::memcmp(&plain.change, &quiet.change, sizeof(float)))
+                << plain.change << " " << quiet.change;
             EXPECT_EQ(plain.noFuel, quiet.noFuel);
             EXPECT_EQ(plain.noSupplies, quiet.noSupplies);
             EXPECT_EQ(0, std::memcmp(&plain.oil, &quiet.oil, sizeof(float)));
@@ -731,7 +732,8 @@ TEST_F(OrganisationRegain, AnArmyBackOnGroundTheWalkLeftTakesItsAnswersOnlyWhere
         SCOPED_TRACE(c.what);
         const Outcome plain = play(c, false);
         const Outcome carried = play(c, true);
-        EXPECT_EQ(0, std::memcmp(&plain.change, &carried.change, sizeof(float))) << plain.change << " " << carried.change;
+        EXPECT_EQ(0, std::memcmp(&plain.change, &carried.change, sizeof(float)))
+            << plain.change << " " << carried.change;
         EXPECT_EQ(plain.noFuel, carried.noFuel);
         EXPECT_EQ(plain.noSupplies, carried.noSupplies);
         EXPECT_EQ(0, std::memcmp(&plain.oil, &carried.oil, sizeof(float)));
