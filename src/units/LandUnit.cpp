@@ -212,11 +212,14 @@ float CLandUnit::GetSpeed(CProvince* p) const
     if (disorganised && LandCombat(208) > 0.0f)
         s /= LandCombat(208);
     if (!retreating) {
-        float f = GetFirstDivisionValue();
-        if (f > 1.0f)
-            f = 1.0f;
-        if (!IsInSupply())
-            f = LandCombat(207);
+        // Out of supply the factor is the game's alone: the first division's value (its HQ reach
+        // and transport efficiency) is worked out only where it counts.
+        float f = LandCombat(207);
+        if (IsInSupply()) {
+            f = GetFirstDivisionValue();
+            if (f > 1.0f)
+                f = 1.0f;
+        }
         s *= f;
     }
     if (!combats.IsEmpty())
