@@ -9,6 +9,7 @@
 #include "map/Building.h"
 #include "map/Convoy.h"
 #include "map/MapFixture.h"
+#include "support/TestProvinces.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ TEST_F(ProvinceSupply, AnArmysSpeedTakesItsFirstDivisionsValueOnlyInSupply)
     for (const Row& r : rows) {
         P(4).supply_pool = r.pool;
         a->stockpile[kResourceSupplies] = 0.0f;
-        P(5).buildings[kBuildingInfrastructure]->current_size = r.infrastructure;
+        qvtest::OwnBuilding(P(5), kBuildingInfrastructure).current_size = r.infrastructure;
         army->retreating = 0;
         const bool inSupply = army->IsInSupply();
         EXPECT_EQ(inSupply, r.pool > 0.0f) << r.what;
