@@ -55,17 +55,26 @@ bool FindTable(std::string& found)
 int32_t& AirSwitch() { return GameConstants.map.integer[2]; }
 }  // namespace
 
-uint16_t GreatCircleKilometres(double latitude1, double longitude1, double latitude2, double longitude2)
+CGreatCirclePoint::CGreatCirclePoint(double latitude, double longitude)
+    : cosLatitude(std::cos(latitude * kRadiansPerDegree)),
+      sinLatitude(std::sin(latitude * kRadiansPerDegree)),
+      longitudeRadians(longitude * kRadiansPerDegree)
 {
-    const double p1 = latitude1 * kRadiansPerDegree;
-    const double p2 = latitude2 * kRadiansPerDegree;
-    const double l1 = longitude1 * kRadiansPerDegree;
-    const double l2 = longitude2 * kRadiansPerDegree;
-    double x = std::cos(p1) * std::cos(p2) * std::cos(l2 - l1) + std::sin(p1) * std::sin(p2);
+}
+
+uint16_t GreatCircleKilometres(const CGreatCirclePoint& a, const CGreatCirclePoint& b)
+{
+    double x = a.cosLatitude * b.cosLatitude * std::cos(b.longitudeRadians - a.longitudeRadians) +
+               a.sinLatitude * b.sinLatitude;
     // Rounding can carry coincident points just past 1, where acos has no value.
     x = std::clamp(x, -1.0, 1.0);
     const float d = static_cast<float>(std::acos(x) * kEarthRadiusKm);
     return static_cast<uint16_t>(static_cast<uint32_t>(RoundHalfEven(d)) & 0xFFFFu);
+}
+
+uint16_t GreatCircleKilometres(double latitude1, double longitude1, double latitude2, double longitude2)
+{
+    return GreatCircleKilometres(CGreatCirclePoint(latitude1, longitude1), CGreatCirclePoint(latitude2, longitude2));
 }
 
 bool RebuildAirDistanceFile(const char* why)
@@ -113,6 +122,12 @@ bool RebuildAirDistanceFile(const char* why)
         return false;
     }
     const int64_t pairs = int64_t(n) * (n - 1) / 2;
+    // Each position's sine and cosine once, not once for every pair it is in: the table takes 50
+    // million pairs at 10,000 provinces, and the same products give the same bytes.
+    std::vector<CGreatCirclePoint> points;
+    points.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        points.emplace_back(latitude[i], longitude[i]);
     // Written a row at a time: the whole table is 100 MB at 10,000 provinces.
     // Put in place by a rename, so a game that has the earlier table mapped keeps its bytes.
     const bool written = SaveFileSafely(MapFolderPath("airdist.tbl").c_str(), [&](FILE* f) {
@@ -123,7 +138,7 @@ bool RebuildAirDistanceFile(const char* why)
         for (int32_t i = 0; i < n; ++i) {
             size_t at = 0;
             for (int32_t j = i + 1; j < n; ++j) {
-                const uint16_t d = GreatCircleKilometres(latitude[i], longitude[i], latitude[j], longitude[j]);
+                const uint16_t d = GreatCircleKilometres(points[i], points[j]);
                 row[at++] = static_cast<uint8_t>(d & 0xFF);
                 row[at++] = static_cast<uint8_t>(d >> 8);
             }

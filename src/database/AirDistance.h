@@ -3,7 +3,17 @@
 #pragma once
 #include <cstdint>
 
+/** A point given in degrees, with what every distance from it reads worked out once. */
+struct CGreatCirclePoint {
+    CGreatCirclePoint(double latitude, double longitude);
+    double cosLatitude;
+    double sinLatitude;
+    double longitudeRadians;
+};
+
 /** Kilometres between two points given in degrees, as the table stores them (low 16 bits). */
 uint16_t GreatCircleKilometres(double latitude1, double longitude1, double latitude2, double longitude2);
+/** The same distance between points made beforehand: the same bits. */
+uint16_t GreatCircleKilometres(const CGreatCirclePoint& a, const CGreatCirclePoint& b);
 /** Writes airdist.tbl of the map folder from distances.csv; false when the csv does not fit the map. */
 bool RebuildAirDistanceFile(const char* why = "not found");

@@ -9,14 +9,17 @@
 #include "database/Difficulty.h"
 #include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
 #include "map/GraphNode.h"
 #include "map/PathFinders.h"
+#include "map/ProvinceOwners.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
 #include "combat/Combat.h"
 #include "scenario/GameSession.h"
 #include "units/Division.h"
 #include "units/Leader.h"
+#include "units/SpeedSupplyAnswers.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
 
@@ -212,11 +215,16 @@ float CLandUnit::GetSpeed(CProvince* p) const
     if (disorganised && LandCombat(208) > 0.0f)
         s /= LandCombat(208);
     if (!retreating) {
-        float f = GetFirstDivisionValue();
-        if (f > 1.0f)
-            f = 1.0f;
-        if (!IsInSupply())
-            f = LandCombat(207);
+        // Out of supply the factor is the game's alone: the first division's value (its HQ reach
+        // and transport efficiency) is worked out only where it counts.
+        float f = LandCombat(207);
+        const bool inSupply = IsInSupply();
+        NoteSpeedInSupply(*this, inSupply);
+        if (inSupply) {
+            f = GetFirstDivisionValue();
+            if (f > 1.0f)
+                f = 1.0f;
+        }
         s *= f;
     }
     if (!combats.IsEmpty())
@@ -534,4 +542,92 @@ CDivision* CLandUnit::PickDivisionToDetach() const
             return n->value;
     }
     return nullptr;
+}
+
+// --- The step time's supply answers, handed to the organisation step ---
+
+namespace {
+
+struct CSpeedSupplyAnswers {
+    const CUnit* noting = nullptr;
+    const CUnit* unit = nullptr;
+    uint64_t routed = 0;
+    uint64_t owners = 0;
+    const CCountry* owner = nullptr;
+    uint32_t ownerId = 0;
+    uint32_t controllerId = 0;
+    uint32_t province = 0;
+    const CUnit* carrier = nullptr;
+    bool noCombats = false;
+    bool inSupplyKnown = false;
+    bool inSupply = false;
+    uint64_t draws = 0;
+
+    bool StandsFor(const CUnit& u) const
+    {
+        return unit == &u && routed == RoutedEventCount && owners == ProvinceOwnersEpoch && owner == u.owner &&
+               ownerId == u.ownerId && controllerId == u.controllerId && province == u.province &&
+               carrier == u.carrier && noCombats == u.combats.IsEmpty();
+    }
+    void Take(const CLandUnit& army)
+    {
+        if (unit == &army && StandsFor(army))
+            return;
+        unit = &army;
+        routed = RoutedEventCount;
+        owners = ProvinceOwnersEpoch;
+        owner = army.owner;
+        ownerId = army.ownerId;
+        controllerId = army.controllerId;
+        province = army.province;
+        carrier = army.carrier;
+        noCombats = army.combats.IsEmpty();
+        inSupplyKnown = false;
+    }
+};
+
+thread_local CSpeedSupplyAnswers SpeedAnswers;
+
+}  // namespace
+
+void BeginSpeedSupplyAnswers(const CUnit& army)
+{
+    SpeedAnswers.noting = &army;
+    SpeedAnswers.unit = nullptr;
+}
+
+void EndSpeedSupplyAnswers() { SpeedAnswers.noting = nullptr; }
+
+void NoteSpeedInSupply(const CLandUnit& army, bool inSupply)
+{
+    CSpeedSupplyAnswers& a = SpeedAnswers;
+    if (a.noting != &army)
+        return;
+    a.Take(army);
+    a.inSupplyKnown = true;
+    a.inSupply = inSupply;
+    a.draws = CCountry::supplyThresholdDraws;
+}
+
+void OfferSpeedSupplyAnswers(const CUnit& unit, CUnitHourShared& shared)
+{
+    const CSpeedSupplyAnswers& a = SpeedAnswers;
+    // Only within a country's walk, where the step's own carrying holds too.
+    if (!shared.carryOpen || a.unit != &unit || !a.StandsFor(unit))
+        return;
+    if (a.inSupplyKnown && !shared.inSupplyKnown) {
+        shared.inSupply = a.inSupply;
+        shared.inSupplyDraws = a.draws;
+        shared.inSupplyKnown = true;
+        shared.inSupplyOwner = unit.owner;
+        shared.inSupplyOwnerId = unit.ownerId;
+        shared.inSupplyControllerId = unit.controllerId;
+        shared.inSupplyProvince = unit.province;
+    }
+}
+
+void ForgetSpeedSupplyAnswers()
+{
+    SpeedAnswers.noting = nullptr;
+    SpeedAnswers.unit = nullptr;
 }

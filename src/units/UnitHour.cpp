@@ -31,6 +31,7 @@
 #include "units/Division.h"
 #include "units/Mission.h"
 #include "units/OrganisationPrefetch.h"
+#include "units/SpeedSupplyAnswers.h"
 #include "units/Unit.h"
 
 namespace {
@@ -320,7 +321,10 @@ bool CUnit::OnHour()
             nextStepDate.IsAfter(now) && from && next) {
             const int32_t d = nextStepDate.TotalHours() - stepStartDate.TotalHours();
             CUnitPathFinder finder;
+            // What the speed asks of the army's supply is noted for its organisation step below.
+            BeginSpeedSupplyAnswers(*this);
             const int32_t n = finder.GetTravelTime(this, from, next);
+            EndSpeedSupplyAnswers();
             if (n != d && d != 0) {
                 const int32_t e = now.TotalHours() - stepStartDate.TotalHours();
                 const int32_t r = static_cast<int32_t>(
@@ -392,6 +396,8 @@ bool CUnit::OnHour()
     CUnitHourShared& shared = HourShared;
     const bool carries = CarriesHourAnswers(*this, land);
     shared.BeginUnit(*this, carries);
+    if (land)
+        OfferSpeedSupplyAnswers(*this, shared);
     for (CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next) {
         CDivision* division = d->value;
         if (!division)
@@ -408,6 +414,7 @@ bool CUnit::OnHour()
         division->organisation = o;
     }
     shared.EndUnit(carries);
+    ForgetSpeedSupplyAnswers();
     return HourAfterOrganisation(now, host, land, naval, air);
 }
 

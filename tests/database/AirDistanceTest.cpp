@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/ModFolder.h"
+#include "core/Rounding.h"
 #include "country/ProvinceDistance.h"
 #include "database/AirDistance.h"
 #include "database/GlobalData.h"
@@ -111,6 +117,51 @@ TEST_F(AirDistanceTest, GreatCircleDistancesRoundToWholeKilometres)
     EXPECT_EQ(GreatCircleKilometres(0.0, 0.0, 0.0, 180.0), 20040);  // half the circumference
     EXPECT_EQ(GreatCircleKilometres(89.0, 0.0, -89.0, 0.0), 19817);
     EXPECT_EQ(GreatCircleKilometres(0.0, 0.0, 0.0, 90.0), GreatCircleKilometres(0.0, 0.0, 0.0, -90.0));
+}
+
+// The rebuild works out each position's sine and cosine once; its bytes must be those of the
+// plain formula over every pair, worked out here as it stood (poles, the date line, coincident and
+// antipodal points, and a spread of odd positions).
+TEST_F(AirDistanceTest, TheRebuiltTableHoldsThePlainFormulaOfEveryPair)
+{
+    const auto plain = [](double lat1, double lon1, double lat2, double lon2) {
+        const double k = 0.017453292520882225;
+        const double p1 = lat1 * k, p2 = lat2 * k, l1 = lon1 * k, l2 = lon2 * k;
+        double x = std::cos(p1) * std::cos(p2) * std::cos(l2 - l1) + std::sin(p1) * std::sin(p2);
+        x = std::clamp(x, -1.0, 1.0);
+        const float d = static_cast<float>(std::acos(x) * 6378.7998046875);
+        return static_cast<uint16_t>(static_cast<uint32_t>(RoundHalfEven(d)) & 0xFFFFu);
+    };
+    std::vector<std::pair<double, double>> points = {{90.0, 0.0},   {-90.0, 45.0},  {0.0, 180.0}, {0.0, -180.0},
+                                                     {50.0, 8.0},   {50.0, 8.0},    {-50.0, -172.0},
+                                                     {12.5, 359.5}, {-0.25, 0.125}, {89.999, 10.0}};
+    for (int32_t i = 0; i < 90; ++i)
+        points.emplace_back(-89.0 + 1.97 * i + 0.013 * (i % 7), -179.0 + 3.91 * i + 0.37 * (i % 5));
+    const int32_t n = static_cast<int32_t>(points.size());
+    SetProvinces(n + 1);
+    std::string csv = std::to_string(n + 1) + ";provinces\nlat;lon;\n;;\n";
+    char line[96];
+    for (auto& p : points) {
+        std::snprintf(line, sizeof line, "%.17g;%.17g;name\n", p.first, p.second);
+        csv += line;
+    }
+    qvtest::WriteFile("map/distances.csv", csv);
+    ASSERT_TRUE(RebuildAirDistanceFile());
+    const std::string table = qvtest::ReadFile("map/airdist.tbl");
+    ASSERT_EQ(table.size(), 2 + size_t(n) * size_t(n - 1));
+    EXPECT_EQ(static_cast<uint8_t>(table[0]) | (static_cast<uint8_t>(table[1]) << 8), n);
+    size_t at = 2;
+    int32_t wrong = 0;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = i + 1; j < n; ++j, at += 2) {
+            const uint16_t got = static_cast<uint16_t>(static_cast<uint8_t>(table[at]) |
+                                                       (static_cast<uint8_t>(table[at + 1]) << 8));
+            const uint16_t want = plain(points[i].first, points[i].second, points[j].first, points[j].second);
+            if (got != want && ++wrong <= 5)
+                ADD_FAILURE() << "pair " << i << "," << j << ": " << got << " against " << want;
+            EXPECT_EQ(GreatCircleKilometres(points[i].first, points[i].second, points[j].first, points[j].second), want);
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(AirDistanceTest, AMissingTableIsRebuiltFromTheCsvAndRead)

@@ -9,6 +9,7 @@
 #include "map/Building.h"
 #include "map/Convoy.h"
 #include "map/MapFixture.h"
+#include "support/TestProvinces.h"
 
 namespace {
 
@@ -239,6 +240,57 @@ TEST_F(ProvinceSupply, AnArmysInSupplyAnswerThroughItsHoursKeptRoute)
     a->DrawSuppliesKept(12.0f, &P(3), true, elsewhere);
     EXPECT_EQ(army->IsInSupply(&elsewhere), army->IsInSupply());
     EXPECT_TRUE(army->IsInSupply(&elsewhere));
+}
+
+// An army's speed takes its first division's value (at most 1) in supply and the game's factor out
+// of it; the value is worked out only in supply, and every state gives what the plain rule gives.
+TEST_F(ProvinceSupply, AnArmysSpeedTakesItsFirstDivisionsValueOnlyInSupply)
+{
+    GameConstants.combat.value[207] = 0.5f;
+    P(4).AddSupplyPool(1.0f);
+    ASSERT_EQ(P(5).GetSupplyEntryProvince(a), 4);
+    CLandUnit* army = Unit<CLandUnit>(a, 5);
+    army->province = 5;
+    CDivision* d = army->divisions.head->value;
+    d->unit = army;
+    d->owner = a;
+    d->max_speed = 8.0f;
+    d->organisation = 30.0f;
+    a->transport_capacity = 1.0f;
+    a->transport_load = 1.0f;  // an efficiency of 1
+    struct Row {
+        const char* what;
+        float pool;
+        float infrastructure;
+        bool retreating;
+    };
+    const Row rows[] = {
+        {"in supply, a first value under 1", 1.0f, 0.2f, false},
+        {"in supply, a first value over 1", 1.0f, 2.0f, false},
+        {"out of supply, a first value under 1", 0.0f, 0.2f, false},
+        {"out of supply, a first value over 1", 0.0f, 2.0f, false},
+        {"retreating in supply", 1.0f, 0.2f, true},
+        {"retreating out of supply", 0.0f, 0.2f, true},
+    };
+    for (const Row& r : rows) {
+        P(4).supply_pool = r.pool;
+        a->stockpile[kResourceSupplies] = 0.0f;
+        qvtest::OwnBuilding(P(5), kBuildingInfrastructure).current_size = r.infrastructure;
+        army->retreating = 0;
+        const bool inSupply = army->IsInSupply();
+        EXPECT_EQ(inSupply, r.pool > 0.0f) << r.what;
+        float factor = army->GetFirstDivisionValue();
+        if (factor > 1.0f)
+            factor = 1.0f;
+        if (!inSupply)
+            factor = 0.5f;
+        army->retreating = 1;
+        const float unhindered = army->GetSpeed(&P(5));
+        army->retreating = r.retreating ? 1 : 0;
+        EXPECT_FLOAT_EQ(army->GetSpeed(&P(5)), r.retreating ? unhindered : unhindered * factor) << r.what;
+    }
+    army->retreating = 0;
+    GameConstants.combat.value[207] = 0.0f;
 }
 
 TEST_F(ProvinceSupply, RedeploymentDays)
