@@ -615,14 +615,15 @@ void OfferSpeedSupplyAnswers(const CUnit& unit, CUnitHourShared& shared)
     // Only within a country's walk, where the step's own carrying holds too.
     if (!shared.carryOpen || a.unit != &unit || !a.StandsFor(unit))
         return;
-    if (a.inSupplyKnown && !shared.inSupplyKnown) {
-        shared.inSupply = a.inSupply;
-        shared.inSupplyDraws = a.draws;
-        shared.inSupplyKnown = true;
-        shared.inSupplyOwner = unit.owner;
-        shared.inSupplyOwnerId = unit.ownerId;
-        shared.inSupplyControllerId = unit.controllerId;
-        shared.inSupplyProvince = unit.province;
+    CUnitHourShared::CGroundAnswers& g = shared.G();
+    if (a.inSupplyKnown && !g.inSupplyKnown) {
+        g.inSupply = a.inSupply;
+        g.inSupplyDraws = a.draws;
+        g.inSupplyKnown = true;
+        g.inSupplyOwner = unit.owner;
+        g.inSupplyOwnerId = unit.ownerId;
+        g.inSupplyControllerId = unit.controllerId;
+        g.inSupplyProvince = unit.province;
     }
 }
 

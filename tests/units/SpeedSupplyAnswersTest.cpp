@@ -132,7 +132,7 @@ TEST_F(SpeedSupplyAnswers, TheOrganisationStepTakesTheSpeedsAnswerOnlyWhereNothi
         shared.OpenCarry();
         shared.BeginUnit(*army, true);
         OfferSpeedSupplyAnswers(*army, shared);
-        const bool handedNow = shared.inSupplyKnown;
+        const bool handedNow = shared.G().inSupplyKnown;
         const float change = d->GetOrganisationChange(true, &shared);
         shared.EndUnit(true);
         shared.CloseCarry();
