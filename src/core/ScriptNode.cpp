@@ -37,11 +37,16 @@ int32_t Mark(CStatementReader& writer, int32_t id) { return WriteTokenBare(write
 
 // A newline and the tabs of a spread block's children (a block spreads below level 3 only),
 // in one write: the same bytes as one token each.
-int32_t NewLine(CStatementReader& writer, int32_t tabs)
+const char* LineOf(int32_t tabs)
 {
     static const char* const kLines[] = {"\n", "\n\t", "\n\t\t", "\n\t\t\t"};
-    if (tabs >= 0 && tabs <= 3)
-        return WriteTokenBare(writer, kLines[tabs]);
+    return tabs >= 0 && tabs <= 3 ? kLines[tabs] : nullptr;
+}
+
+int32_t NewLine(CStatementReader& writer, int32_t tabs)
+{
+    if (const char* line = LineOf(tabs))
+        return WriteTokenBare(writer, line);
     int32_t r = Mark(writer, kTokenNewline);
     for (int32_t i = 0; r == 0 && i < tabs; ++i)
         r = Mark(writer, kTokenTab);
@@ -398,26 +403,25 @@ void CPairRowNode::AddInt(CStaticKey key, int32_t v) { Add(key, Held::Int).i = v
 void CPairRowNode::AddFloat(CStaticKey key, float v) { Add(key, Held::Float).f = v; }
 void CPairRowNode::AddBool(CStaticKey key, bool v) { Add(key, Held::Bool).b = v; }
 
-// The block's and its pairs' printing (CBlockNode, CPairNode), with values printed by nodes on
-// the stack so that every byte comes from the same code.
-int32_t CPairRowNode::PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent)
+// The block's and its pairs' printing (CBlockNode, CPairNode): a scalar pair and the newline after
+// it in one piece, the bytes its token and value nodes would write.
+int32_t CPairRowNode::PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent, const char* after)
 {
-    int32_t r = 0;
-    if (e.text) {
-        r = WriteTokenText(writer, e.text);  // as a word key's token node prints it
-    } else {
-        CTokenNode key(e.key);
-        r = key.Print(writer, indent);
-    }
-    if (r != 0 || (r = Mark(writer, kTokenEquals)) != 0)
-        return r;
+    const char* key = e.text ? e.text : e.key != 0 ? GetTokenText(e.key) : nullptr;
     switch (e.held) {
-    case Held::Int: return CIntNode(e.i).Print(writer, indent);
-    case Held::Float: return CFloatNode(e.f).Print(writer, indent);
-    case Held::Bool: return CBoolNode(e.b).Print(writer, indent);
-    case Held::Node: return e.node ? e.node->Print(writer, indent) : 0;
+    case Held::Int: return WriteScalarPair(writer, key, ScalarKind::Int, e.i, 0.0, after);
+    case Held::Float: return WriteScalarPair(writer, key, ScalarKind::Real, 0, e.f, after);
+    case Held::Bool: return WriteScalarPair(writer, key, ScalarKind::Bool, e.b ? 1 : 0, 0.0, after);
+    case Held::Node: break;
     }
-    return 0;
+    int32_t r = WriteTokenText(writer, key);
+    if (r == 0)
+        r = Mark(writer, kTokenEquals);
+    if (r == 0 && e.node)
+        r = e.node->Print(writer, indent);
+    if (r == 0 && after)
+        r = WriteTokenBare(writer, after);
+    return r;
 }
 
 int32_t CPairRowNode::Print(CStatementReader& writer, int32_t indent)
@@ -426,14 +430,12 @@ int32_t CPairRowNode::Print(CStatementReader& writer, int32_t indent)
     if (r != 0)
         return r;
     const bool spread = indent < 3 && count > 3;
+    const char* const after = spread ? LineOf(indent + 1) : nullptr;
     if (spread && (r = NewLine(writer, indent + 1)) != 0)
         return r;
     for (const Piece* piece = first; piece; piece = piece->next)
-        for (int32_t i = 0; i < piece->used; ++i) {
-            if ((r = PrintEntry(writer, piece->Entries()[i], indent + 1)) != 0)
+        for (int32_t i = 0; i < piece->used; ++i)
+            if ((r = PrintEntry(writer, piece->Entries()[i], indent + 1, after)) != 0)
                 return r;
-            if (spread && (r = NewLine(writer, indent + 1)) != 0)
-                return r;
-        }
     return Mark(writer, kTokenCloseBrace);
 }

@@ -305,7 +305,7 @@ private:
     };
     Entry& Add(int32_t key, Held held);
     Entry& Add(CStaticKey key, Held held);
-    static int32_t PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent);
+    static int32_t PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent, const char* after);
 
     Piece* first = nullptr;
     Piece* last = nullptr;
