@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "core/ScriptKeywords.h"
 #include "core/ScriptToken.h"
@@ -56,7 +59,106 @@ int32_t NewLine(CStatementReader& writer, int32_t tabs)
 const CObjectId kNoId;
 }  // namespace
 
+// ---- the batch's region
+
+namespace {
+// Reserved once, touched only as far as a batch's largest tree reaches; past its end records come
+// from the free store as before.
+constexpr size_t kRegionSize = size_t(16) << 20;
+char* RegionBase = nullptr;
+char* RegionEnd = nullptr;
+char* RegionNext = nullptr;
+char* RegionTouched = nullptr;  // the highest end taken since the pages were last given back
+int64_t RegionLive = 0;
+thread_local int32_t BatchDepth = 0;
+int32_t BatchesOpen = 0;
+
+bool InRegion(const void* p)
+{
+    const char* c = static_cast<const char*>(p);
+    return RegionBase && c >= RegionBase && c < RegionEnd;
+}
+
+void GiveRegionPagesBack()
+{
+    if (RegionTouched > RegionBase)
+        madvise(RegionBase, size_t(RegionTouched - RegionBase), MADV_DONTNEED);
+    RegionTouched = RegionBase;
+}
+
+void* TakeScriptMemory(size_t size)
+{
+    if (BatchDepth > 0 && RegionBase) {
+        const size_t n = (size + 7) & ~size_t(7);
+        if (size_t(RegionEnd - RegionNext) >= n) {
+            char* p = RegionNext;
+            RegionNext += n;
+            if (RegionNext > RegionTouched)
+                RegionTouched = RegionNext;
+            ++RegionLive;
+            return p;
+        }
+    }
+    return ::operator new(size);
+}
+
+void GiveScriptMemory(void* p, size_t size)
+{
+    if (!InRegion(p)) {
+        ::operator delete(p, size);
+        return;
+    }
+    if (--RegionLive == 0) {
+        RegionNext = RegionBase;
+        if (BatchesOpen == 0)
+            GiveRegionPagesBack();
+    }
+}
+}  // namespace
+
+CScriptNodeBatch::CScriptNodeBatch()
+{
+    if (!RegionBase) {
+        void* region = mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                            -1, 0);
+        if (region != MAP_FAILED) {
+            RegionBase = RegionNext = RegionTouched = static_cast<char*>(region);
+            RegionEnd = RegionBase + kRegionSize;
+        }
+    }
+    ++BatchDepth;
+    ++BatchesOpen;
+}
+
+CScriptNodeBatch::~CScriptNodeBatch()
+{
+    --BatchDepth;
+    if (--BatchesOpen == 0 && RegionLive == 0)
+        GiveRegionPagesBack();
+}
+
+int64_t CScriptNodeBatch::LiveRecords() { return RegionLive; }
+
+bool CScriptNodeBatch::FromRegion(const void* p) { return InRegion(p); }
+
+void* CListNodeMemory<CScriptNode*>::Take(size_t size) { return TakeScriptMemory(size); }
+
+void CListNodeMemory<CScriptNode*>::Give(void* p, size_t size) { GiveScriptMemory(p, size); }
+
 // ---- CScriptNode
+
+void* CScriptNode::operator new(size_t size) { return TakeScriptMemory(size); }
+
+void* CScriptNode::operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return TakeScriptMemory(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void CScriptNode::operator delete(void* p, size_t size) { GiveScriptMemory(p, size); }
 
 const char* CScriptNode::GetKeyText()
 {

@@ -1,6 +1,8 @@
 // Reference-counted trees of script nodes: saved classes build them, the writer prints them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
@@ -21,8 +23,32 @@ inline constexpr int32_t kNodePair = 13;
 inline constexpr int32_t kNodeTwoChild = 15;
 inline constexpr int32_t kNodePairRow = 16;
 
+/**
+ * While one lives on this thread, new script nodes and the list entries of their blocks are taken
+ * in turn from one reserved region instead of the free store, and the region starts over each
+ * time every node taken from it has been freed: the save builds a tree of each block, prints it
+ * and frees it, a few hundred thousand small records. The region's pages go back when the last
+ * batch ends with nothing of it alive. A node that outlives its batch stays valid.
+ */
+class CScriptNodeBatch {
+public:
+    CScriptNodeBatch();
+    ~CScriptNodeBatch();
+    CScriptNodeBatch(const CScriptNodeBatch&) = delete;
+    CScriptNodeBatch& operator=(const CScriptNodeBatch&) = delete;
+
+    /** Records of the region not yet freed (for tests). */
+    static int64_t LiveRecords();
+    /** Whether the record came from the region (for tests). */
+    static bool FromRegion(const void* p);
+};
+
 class CScriptNode {
 public:
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, size_t size);
+
     explicit CScriptNode(int32_t nodeKind) : kind(nodeKind) {}
     CScriptNode(const CScriptNode&) = delete;
     CScriptNode& operator=(const CScriptNode&) = delete;
