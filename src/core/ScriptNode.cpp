@@ -12,15 +12,8 @@
 #include "core/ScriptOutput.h"
 
 namespace {
-char* CopyText(const char* text)
-{
-    if (!text)
-        text = "";
-    const size_t n = std::strlen(text);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text, n + 1);
-    return copy;
-}
+char* CopyText(const char* text);
+void FreeText(char* text);
 
 // The punctuation as the writer puts it: equals and braces with their blank, the rest alone.
 const char* Punctuation(int32_t id)
@@ -116,6 +109,29 @@ void GiveScriptMemory(void* p, size_t size)
 }
 }  // namespace
 
+namespace {
+// A node's own text comes from where the node does.
+char* CopyText(const char* text)
+{
+    if (!text)
+        text = "";
+    const size_t n = std::strlen(text);
+    char* copy = static_cast<char*>(TakeScriptMemory(n + 1));
+    std::memcpy(copy, text, n + 1);
+    return copy;
+}
+
+void FreeText(char* text)
+{
+    if (!text)
+        return;
+    if (InRegion(text))
+        GiveScriptMemory(text, 0);
+    else
+        ::operator delete(text);
+}
+}  // namespace
+
 CScriptNodeBatch::CScriptNodeBatch()
 {
     if (!RegionBase) {
@@ -206,14 +222,14 @@ CStringNode::CStringNode(const char* t) : CValueNode(kNodeString), text(CopyText
 
 CStringNode::~CStringNode()
 {
-    delete[] text;
+    FreeText(text);
     text = nullptr;
 }
 
 void CStringNode::SetText(const char* t)
 {
     char* copy = CopyText(t);  // first, so that the node's own text may be given
-    delete[] text;
+    FreeText(text);
     text = copy;
 }
 
@@ -230,7 +246,7 @@ CTokenNode::CTokenNode(const char* t) : CValueNode(kNodeToken), tokenId(0), text
 CTokenNode::~CTokenNode()
 {
     if (!borrowed)
-        delete[] text;
+        FreeText(text);
     text = nullptr;
 }
 
@@ -353,8 +369,15 @@ int32_t CBlockNode::Print(CStatementReader& writer, int32_t indent)
     const bool spread = indent < 3 && children.GetCount() > 3 && !children.head->value->IsValue();
     if (spread && (r = NewLine(writer, indent + 1)) != 0)
         return r;
+    const char* const after = spread ? LineOf(indent + 1) : nullptr;
     for (auto* entry = children.head; entry; entry = entry->next) {
-        if ((r = entry->value->Print(writer, indent + 1)) != 0)
+        CScriptNode* child = entry->value;
+        if (child->kind == kNodePair) {
+            if ((r = static_cast<CPairNode*>(child)->PrintThen(writer, indent + 1, after)) != 0)
+                return r;
+            continue;
+        }
+        if ((r = child->Print(writer, indent + 1)) != 0)
             return r;
         if (spread && (r = NewLine(writer, indent + 1)) != 0)
             return r;
@@ -421,6 +444,28 @@ int32_t CPairNode::Print(CStatementReader& writer, int32_t indent)
         r = Mark(writer, kTokenEquals);
     if (r == 0 && value)
         r = value->Print(writer, indent);
+    return r;
+}
+
+// A keyword or constant key with a number or a yes or no goes out in one piece, with its line end.
+int32_t CPairNode::PrintThen(CStatementReader& writer, int32_t indent, const char* after)
+{
+    if (key == &ownKey && value) {
+        const char* text = ownKey.tokenId != 0 ? GetTokenText(ownKey.tokenId) : ownKey.text;
+        switch (value->kind) {
+        case kNodeInt:
+            return WriteScalarPair(writer, text, ScalarKind::Int, static_cast<CIntNode*>(value)->value, 0.0, after);
+        case kNodeFloat:
+            return WriteScalarPair(writer, text, ScalarKind::Real, 0, static_cast<CFloatNode*>(value)->value, after);
+        case kNodeBool:
+            return WriteScalarPair(writer, text, ScalarKind::Bool, static_cast<CBoolNode*>(value)->value != 0 ? 1 : 0,
+                                   0.0, after);
+        default: break;
+        }
+    }
+    int32_t r = Print(writer, indent);
+    if (r == 0 && after)
+        r = WriteTokenBare(writer, after);
     return r;
 }
 

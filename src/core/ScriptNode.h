@@ -261,6 +261,8 @@ public:
     bool IsPair() const override { return true; }
     CPairNode* AsPair() override { return this; }
     int32_t Print(CStatementReader& writer, int32_t indent) override;
+    /** Print, then `after` alone (null for nothing): a block's line end after its pair. */
+    int32_t PrintThen(CStatementReader& writer, int32_t indent, const char* after);
     CScriptNode* Clone() const override;
     CScriptNode* key = nullptr;
     CScriptNode* value = nullptr;
