@@ -153,6 +153,12 @@ CScriptNodeBatch::~CScriptNodeBatch()
         GiveRegionPagesBack();
 }
 
+void CScriptNodeBatch::GivePagesBack()
+{
+    if (RegionLive == 0)
+        GiveRegionPagesBack();
+}
+
 int64_t CScriptNodeBatch::LiveRecords() { return RegionLive; }
 
 bool CScriptNodeBatch::FromRegion(const void* p) { return InRegion(p); }

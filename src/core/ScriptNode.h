@@ -37,6 +37,9 @@ public:
     CScriptNodeBatch(const CScriptNodeBatch&) = delete;
     CScriptNodeBatch& operator=(const CScriptNodeBatch&) = delete;
 
+    /** The region's pages go back now if nothing of it is alive: before a part of the save
+     *  that takes much memory of its own, so that the two do not add up. */
+    static void GivePagesBack();
     /** Records of the region not yet freed (for tests). */
     static int64_t LiveRecords();
     /** Whether the record came from the region (for tests). */

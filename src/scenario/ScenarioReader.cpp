@@ -482,6 +482,8 @@ int32_t WriteSavedGame(CStatementReader& writer)
         if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("country"), country->Write())) != 0)
             return r;
     }
+    // The ledger's pages are built for its block: the countries' largest tree is not kept beside them.
+    CScriptNodeBatch::GivePagesBack();
     if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("eyr"), WriteEyrBlock())) != 0)
         return r;
     if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("map"), MapDefinition.Write())) != 0)

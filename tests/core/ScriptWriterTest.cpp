@@ -461,11 +461,21 @@ TEST_F(ScriptWriter, BatchRegionStartsOverAndKeepsWhatOutlivesIt)
         CBlockNode* next = Pairs(1);  // the region goes on past what is alive
         EXPECT_NE(static_cast<const void*>(next), first);
         delete next;
+        CScriptNodeBatch::GivePagesBack();  // refused while something lives there
+        EXPECT_EQ(kept->GetValue()->GetInt(), 1);
     }
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->GetValue()->GetInt(), 1);
     EXPECT_EQ(Print({kept}), "x = 1 \n");
     EXPECT_EQ(CScriptNodeBatch::LiveRecords(), 0);
+    {
+        // Pages given back in a batch come back zeroed and whole for the next tree.
+        const CScriptNodeBatch batch;
+        CScriptNodeBatch::GivePagesBack();
+        CBlockNode* fresh = Pairs(3);
+        EXPECT_EQ(static_cast<const void*>(fresh), first);
+        EXPECT_EQ(Print({fresh}), "{ x = 1 y = 2 day = 3 } \n");
+    }
     CScriptNode* after = new CIntNode(2);
     EXPECT_FALSE(CScriptNodeBatch::FromRegion(after));
     delete after;
