@@ -47,7 +47,7 @@ class CScriptNode;
 template <typename T>
 struct CListNodeMemory {
     static void* Take(size_t size) { return ::operator new(size); }
-    static void Give(void* p, size_t size) { ::operator delete(p, size); }
+    static void Give(void* p, size_t) { ::operator delete(p); }
 };
 template <>
 struct CListNodeMemory<CScriptNode*> {

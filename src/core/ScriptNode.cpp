@@ -95,10 +95,10 @@ void* TakeScriptMemory(size_t size)
     return ::operator new(size);
 }
 
-void GiveScriptMemory(void* p, size_t size)
+void GiveScriptMemory(void* p)
 {
     if (!InRegion(p)) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     if (--RegionLive == 0) {
@@ -125,10 +125,7 @@ void FreeText(char* text)
 {
     if (!text)
         return;
-    if (InRegion(text))
-        GiveScriptMemory(text, 0);
-    else
-        ::operator delete(text);
+    GiveScriptMemory(text);
 }
 }  // namespace
 
@@ -165,7 +162,7 @@ bool CScriptNodeBatch::FromRegion(const void* p) { return InRegion(p); }
 
 void* CListNodeMemory<CScriptNode*>::Take(size_t size) { return TakeScriptMemory(size); }
 
-void CListNodeMemory<CScriptNode*>::Give(void* p, size_t size) { GiveScriptMemory(p, size); }
+void CListNodeMemory<CScriptNode*>::Give(void* p, size_t) { GiveScriptMemory(p); }
 
 // ---- CScriptNode
 
@@ -180,7 +177,7 @@ void* CScriptNode::operator new(size_t size, const std::nothrow_t&) noexcept
     }
 }
 
-void CScriptNode::operator delete(void* p, size_t size) { GiveScriptMemory(p, size); }
+void CScriptNode::operator delete(void* p, size_t) { GiveScriptMemory(p); }
 
 const char* CScriptNode::GetKeyText()
 {
