@@ -1,7 +1,9 @@
 // The game's own doubly linked list: virtual operations per instance, value equality, and
 // removal that only marks a node while a walk is in progress.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/ObjectId.h"
 #include "core/GameDate.h"
@@ -38,8 +40,26 @@ struct CListEquality<CDatedObjectId> {
     }
 };
 
+class CScriptNode;
+
+/** Where a list's nodes come from: the free store, but for the script trees' blocks (see
+ *  CScriptNodeBatch in ScriptNode.h). */
+template <typename T>
+struct CListNodeMemory {
+    static void* Take(size_t size) { return ::operator new(size); }
+    static void Give(void* p, size_t) { ::operator delete(p); }
+};
+template <>
+struct CListNodeMemory<CScriptNode*> {
+    static void* Take(size_t size);
+    static void Give(void* p, size_t size);
+};
+
 template <typename T>
 struct CLinkedListNode {
+    static void* operator new(size_t size) { return CListNodeMemory<T>::Take(size); }
+    static void operator delete(void* p, size_t size) { CListNodeMemory<T>::Give(p, size); }
+
     T value;
     CLinkedListNode* prev;
     CLinkedListNode* next;

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "core/ScriptKeywords.h"
 #include "core/ScriptToken.h"
@@ -9,15 +12,8 @@
 #include "core/ScriptOutput.h"
 
 namespace {
-char* CopyText(const char* text)
-{
-    if (!text)
-        text = "";
-    const size_t n = std::strlen(text);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text, n + 1);
-    return copy;
-}
+char* CopyText(const char* text);
+void FreeText(char* text);
 
 // The punctuation as the writer puts it: equals and braces with their blank, the rest alone.
 const char* Punctuation(int32_t id)
@@ -37,11 +33,16 @@ int32_t Mark(CStatementReader& writer, int32_t id) { return WriteTokenBare(write
 
 // A newline and the tabs of a spread block's children (a block spreads below level 3 only),
 // in one write: the same bytes as one token each.
-int32_t NewLine(CStatementReader& writer, int32_t tabs)
+const char* LineOf(int32_t tabs)
 {
     static const char* const kLines[] = {"\n", "\n\t", "\n\t\t", "\n\t\t\t"};
-    if (tabs >= 0 && tabs <= 3)
-        return WriteTokenBare(writer, kLines[tabs]);
+    return tabs >= 0 && tabs <= 3 ? kLines[tabs] : nullptr;
+}
+
+int32_t NewLine(CStatementReader& writer, int32_t tabs)
+{
+    if (const char* line = LineOf(tabs))
+        return WriteTokenBare(writer, line);
     int32_t r = Mark(writer, kTokenNewline);
     for (int32_t i = 0; r == 0 && i < tabs; ++i)
         r = Mark(writer, kTokenTab);
@@ -51,7 +52,132 @@ int32_t NewLine(CStatementReader& writer, int32_t tabs)
 const CObjectId kNoId;
 }  // namespace
 
+// ---- the batch's region
+
+namespace {
+// Reserved once, touched only as far as a batch's largest tree reaches; past its end records come
+// from the free store as before.
+constexpr size_t kRegionSize = size_t(16) << 20;
+char* RegionBase = nullptr;
+char* RegionEnd = nullptr;
+char* RegionNext = nullptr;
+char* RegionTouched = nullptr;  // the highest end taken since the pages were last given back
+int64_t RegionLive = 0;
+thread_local int32_t BatchDepth = 0;
+int32_t BatchesOpen = 0;
+
+bool InRegion(const void* p)
+{
+    const char* c = static_cast<const char*>(p);
+    return RegionBase && c >= RegionBase && c < RegionEnd;
+}
+
+void GiveRegionPagesBack()
+{
+    if (RegionTouched > RegionBase)
+        madvise(RegionBase, size_t(RegionTouched - RegionBase), MADV_DONTNEED);
+    RegionTouched = RegionBase;
+}
+
+void* TakeScriptMemory(size_t size)
+{
+    if (BatchDepth > 0 && RegionBase) {
+        const size_t n = (size + 7) & ~size_t(7);
+        if (size_t(RegionEnd - RegionNext) >= n) {
+            char* p = RegionNext;
+            RegionNext += n;
+            if (RegionNext > RegionTouched)
+                RegionTouched = RegionNext;
+            ++RegionLive;
+            return p;
+        }
+    }
+    return ::operator new(size);
+}
+
+void GiveScriptMemory(void* p)
+{
+    if (!InRegion(p)) {
+        ::operator delete(p);
+        return;
+    }
+    if (--RegionLive == 0) {
+        RegionNext = RegionBase;
+        if (BatchesOpen == 0)
+            GiveRegionPagesBack();
+    }
+}
+}  // namespace
+
+namespace {
+// A node's own text comes from where the node does.
+char* CopyText(const char* text)
+{
+    if (!text)
+        text = "";
+    const size_t n = std::strlen(text);
+    char* copy = static_cast<char*>(TakeScriptMemory(n + 1));
+    std::memcpy(copy, text, n + 1);
+    return copy;
+}
+
+void FreeText(char* text)
+{
+    if (!text)
+        return;
+    GiveScriptMemory(text);
+}
+}  // namespace
+
+CScriptNodeBatch::CScriptNodeBatch()
+{
+    if (!RegionBase) {
+        void* region = mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                            -1, 0);
+        if (region != MAP_FAILED) {
+            RegionBase = RegionNext = RegionTouched = static_cast<char*>(region);
+            RegionEnd = RegionBase + kRegionSize;
+        }
+    }
+    ++BatchDepth;
+    ++BatchesOpen;
+}
+
+CScriptNodeBatch::~CScriptNodeBatch()
+{
+    --BatchDepth;
+    if (--BatchesOpen == 0 && RegionLive == 0)
+        GiveRegionPagesBack();
+}
+
+void CScriptNodeBatch::GivePagesBack()
+{
+    if (RegionLive == 0)
+        GiveRegionPagesBack();
+}
+
+int64_t CScriptNodeBatch::LiveRecords() { return RegionLive; }
+
+bool CScriptNodeBatch::FromRegion(const void* p) { return InRegion(p); }
+
+void* CListNodeMemory<CScriptNode*>::Take(size_t size) { return TakeScriptMemory(size); }
+
+void CListNodeMemory<CScriptNode*>::Give(void* p, size_t) { GiveScriptMemory(p); }
+
 // ---- CScriptNode
+
+void* CScriptNode::operator new(size_t size) { return TakeScriptMemory(size); }
+
+void* CScriptNode::operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return TakeScriptMemory(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void CScriptNode::operator delete(void* p, size_t) { GiveScriptMemory(p); }
 
 const char* CScriptNode::GetKeyText()
 {
@@ -99,14 +225,14 @@ CStringNode::CStringNode(const char* t) : CValueNode(kNodeString), text(CopyText
 
 CStringNode::~CStringNode()
 {
-    delete[] text;
+    FreeText(text);
     text = nullptr;
 }
 
 void CStringNode::SetText(const char* t)
 {
     char* copy = CopyText(t);  // first, so that the node's own text may be given
-    delete[] text;
+    FreeText(text);
     text = copy;
 }
 
@@ -123,7 +249,7 @@ CTokenNode::CTokenNode(const char* t) : CValueNode(kNodeToken), tokenId(0), text
 CTokenNode::~CTokenNode()
 {
     if (!borrowed)
-        delete[] text;
+        FreeText(text);
     text = nullptr;
 }
 
@@ -246,8 +372,15 @@ int32_t CBlockNode::Print(CStatementReader& writer, int32_t indent)
     const bool spread = indent < 3 && children.GetCount() > 3 && !children.head->value->IsValue();
     if (spread && (r = NewLine(writer, indent + 1)) != 0)
         return r;
+    const char* const after = spread ? LineOf(indent + 1) : nullptr;
     for (auto* entry = children.head; entry; entry = entry->next) {
-        if ((r = entry->value->Print(writer, indent + 1)) != 0)
+        CScriptNode* child = entry->value;
+        if (child->kind == kNodePair) {
+            if ((r = static_cast<CPairNode*>(child)->PrintThen(writer, indent + 1, after)) != 0)
+                return r;
+            continue;
+        }
+        if ((r = child->Print(writer, indent + 1)) != 0)
             return r;
         if (spread && (r = NewLine(writer, indent + 1)) != 0)
             return r;
@@ -314,6 +447,28 @@ int32_t CPairNode::Print(CStatementReader& writer, int32_t indent)
         r = Mark(writer, kTokenEquals);
     if (r == 0 && value)
         r = value->Print(writer, indent);
+    return r;
+}
+
+// A keyword or constant key with a number or a yes or no goes out in one piece, with its line end.
+int32_t CPairNode::PrintThen(CStatementReader& writer, int32_t indent, const char* after)
+{
+    if (key == &ownKey && value) {
+        const char* text = ownKey.tokenId != 0 ? GetTokenText(ownKey.tokenId) : ownKey.text;
+        switch (value->kind) {
+        case kNodeInt:
+            return WriteScalarPair(writer, text, ScalarKind::Int, static_cast<CIntNode*>(value)->value, 0.0, after);
+        case kNodeFloat:
+            return WriteScalarPair(writer, text, ScalarKind::Real, 0, static_cast<CFloatNode*>(value)->value, after);
+        case kNodeBool:
+            return WriteScalarPair(writer, text, ScalarKind::Bool, static_cast<CBoolNode*>(value)->value != 0 ? 1 : 0,
+                                   0.0, after);
+        default: break;
+        }
+    }
+    int32_t r = Print(writer, indent);
+    if (r == 0 && after)
+        r = WriteTokenBare(writer, after);
     return r;
 }
 
@@ -398,26 +553,25 @@ void CPairRowNode::AddInt(CStaticKey key, int32_t v) { Add(key, Held::Int).i = v
 void CPairRowNode::AddFloat(CStaticKey key, float v) { Add(key, Held::Float).f = v; }
 void CPairRowNode::AddBool(CStaticKey key, bool v) { Add(key, Held::Bool).b = v; }
 
-// The block's and its pairs' printing (CBlockNode, CPairNode), with values printed by nodes on
-// the stack so that every byte comes from the same code.
-int32_t CPairRowNode::PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent)
+// The block's and its pairs' printing (CBlockNode, CPairNode): a scalar pair and the newline after
+// it in one piece, the bytes its token and value nodes would write.
+int32_t CPairRowNode::PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent, const char* after)
 {
-    int32_t r = 0;
-    if (e.text) {
-        r = WriteTokenText(writer, e.text);  // as a word key's token node prints it
-    } else {
-        CTokenNode key(e.key);
-        r = key.Print(writer, indent);
-    }
-    if (r != 0 || (r = Mark(writer, kTokenEquals)) != 0)
-        return r;
+    const char* key = e.text ? e.text : e.key != 0 ? GetTokenText(e.key) : nullptr;
     switch (e.held) {
-    case Held::Int: return CIntNode(e.i).Print(writer, indent);
-    case Held::Float: return CFloatNode(e.f).Print(writer, indent);
-    case Held::Bool: return CBoolNode(e.b).Print(writer, indent);
-    case Held::Node: return e.node ? e.node->Print(writer, indent) : 0;
+    case Held::Int: return WriteScalarPair(writer, key, ScalarKind::Int, e.i, 0.0, after);
+    case Held::Float: return WriteScalarPair(writer, key, ScalarKind::Real, 0, e.f, after);
+    case Held::Bool: return WriteScalarPair(writer, key, ScalarKind::Bool, e.b ? 1 : 0, 0.0, after);
+    case Held::Node: break;
     }
-    return 0;
+    int32_t r = WriteTokenText(writer, key);
+    if (r == 0)
+        r = Mark(writer, kTokenEquals);
+    if (r == 0 && e.node)
+        r = e.node->Print(writer, indent);
+    if (r == 0 && after)
+        r = WriteTokenBare(writer, after);
+    return r;
 }
 
 int32_t CPairRowNode::Print(CStatementReader& writer, int32_t indent)
@@ -426,14 +580,12 @@ int32_t CPairRowNode::Print(CStatementReader& writer, int32_t indent)
     if (r != 0)
         return r;
     const bool spread = indent < 3 && count > 3;
+    const char* const after = spread ? LineOf(indent + 1) : nullptr;
     if (spread && (r = NewLine(writer, indent + 1)) != 0)
         return r;
     for (const Piece* piece = first; piece; piece = piece->next)
-        for (int32_t i = 0; i < piece->used; ++i) {
-            if ((r = PrintEntry(writer, piece->Entries()[i], indent + 1)) != 0)
+        for (int32_t i = 0; i < piece->used; ++i)
+            if ((r = PrintEntry(writer, piece->Entries()[i], indent + 1, after)) != 0)
                 return r;
-            if (spread && (r = NewLine(writer, indent + 1)) != 0)
-                return r;
-        }
     return Mark(writer, kTokenCloseBrace);
 }

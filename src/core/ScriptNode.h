@@ -1,6 +1,8 @@
 // Reference-counted trees of script nodes: saved classes build them, the writer prints them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
@@ -21,8 +23,35 @@ inline constexpr int32_t kNodePair = 13;
 inline constexpr int32_t kNodeTwoChild = 15;
 inline constexpr int32_t kNodePairRow = 16;
 
+/**
+ * While one lives on this thread, new script nodes and the list entries of their blocks are taken
+ * in turn from one reserved region instead of the free store, and the region starts over each
+ * time every node taken from it has been freed: the save builds a tree of each block, prints it
+ * and frees it, a few hundred thousand small records. The region's pages go back when the last
+ * batch ends with nothing of it alive. A node that outlives its batch stays valid.
+ */
+class CScriptNodeBatch {
+public:
+    CScriptNodeBatch();
+    ~CScriptNodeBatch();
+    CScriptNodeBatch(const CScriptNodeBatch&) = delete;
+    CScriptNodeBatch& operator=(const CScriptNodeBatch&) = delete;
+
+    /** The region's pages go back now if nothing of it is alive: before a part of the save
+     *  that takes much memory of its own, so that the two do not add up. */
+    static void GivePagesBack();
+    /** Records of the region not yet freed (for tests). */
+    static int64_t LiveRecords();
+    /** Whether the record came from the region (for tests). */
+    static bool FromRegion(const void* p);
+};
+
 class CScriptNode {
 public:
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, size_t size);
+
     explicit CScriptNode(int32_t nodeKind) : kind(nodeKind) {}
     CScriptNode(const CScriptNode&) = delete;
     CScriptNode& operator=(const CScriptNode&) = delete;
@@ -235,6 +264,8 @@ public:
     bool IsPair() const override { return true; }
     CPairNode* AsPair() override { return this; }
     int32_t Print(CStatementReader& writer, int32_t indent) override;
+    /** Print, then `after` alone (null for nothing): a block's line end after its pair. */
+    int32_t PrintThen(CStatementReader& writer, int32_t indent, const char* after);
     CScriptNode* Clone() const override;
     CScriptNode* key = nullptr;
     CScriptNode* value = nullptr;
@@ -305,7 +336,7 @@ private:
     };
     Entry& Add(int32_t key, Held held);
     Entry& Add(CStaticKey key, Held held);
-    static int32_t PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent);
+    static int32_t PrintEntry(CStatementReader& writer, const Entry& e, int32_t indent, const char* after);
 
     Piece* first = nullptr;
     Piece* last = nullptr;

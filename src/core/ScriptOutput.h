@@ -23,5 +23,12 @@ int32_t WriteQuotedText(CStatementReader& writer, const char* text);
 int32_t WriteIntText(CStatementReader& writer, int32_t value);
 /** The number by the writer's rule for reals ("%.f" or "%.4f") and one blank; 0 or -2. */
 int32_t WriteRealText(CStatementReader& writer, double value);
+/** What a row's scalar pair holds. */
+enum class ScalarKind { Int, Real, Bool };
+/** A pair as its key, value and any closing newline print, in one piece: the key and one blank
+ *  (null is ""), "= ", the value as WriteIntText, WriteRealText or a yes or no token writes it,
+ *  then `after` alone (null for nothing); 0 or -2. */
+int32_t WriteScalarPair(CStatementReader& writer, const char* key, ScalarKind kind, int32_t whole, double real,
+                        const char* after);
 /** The node's Print at indent 0. */
 int32_t PrintNodeTree(CStatementReader& writer, CScriptNode* node);

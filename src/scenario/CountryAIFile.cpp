@@ -7,6 +7,7 @@
 #include <string>
 
 #include "country/prefs/AIPrefs.h"
+#include "country/prefs/AIPrefsReading.h"
 #include "core/Log.h"
 #include "core/ModFolder.h"
 #include "core/ScriptLexer.h"
@@ -45,6 +46,9 @@ std::map<std::string, AIFileText>& AIFiles()
 }
 
 bool KeepingAIFiles = false;
+
+// The countries' lists in those files look their tags up in one index of the tag table.
+std::unique_ptr<aiprefs::TagIndexKept> KeptTagIndex;
 
 bool CanOpenAIFile(const std::string& path)
 {
@@ -137,8 +141,10 @@ void SendUpgradePermission(CCountry& country, uint16_t type, int32_t index, uint
 
 CAIFilesReadOnce::CAIFilesReadOnce() : outermost_(!KeepingAIFiles)
 {
-    if (outermost_)
+    if (outermost_) {
         AIFiles().clear();
+        KeptTagIndex = std::make_unique<aiprefs::TagIndexKept>();
+    }
     KeepingAIFiles = true;
 }
 
@@ -148,6 +154,7 @@ CAIFilesReadOnce::~CAIFilesReadOnce()
         return;
     KeepingAIFiles = false;
     AIFiles().clear();
+    KeptTagIndex.reset();
 }
 
 void CCountry::FindAIFile(const char* fileName)

@@ -10,6 +10,7 @@
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/ModFolder.h"
+#include "core/ScriptNode.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -451,6 +452,9 @@ int32_t WriteSaveTail(CStatementReader& writer, int32_t r)
 
 int32_t WriteSavedGame(CStatementReader& writer)
 {
+    // Each block's tree is built, printed and freed before the next: its records come from one
+    // region taken over again for every block.
+    const CScriptNodeBatch batch;
     PrintPair(writer, QV_KW("name"), new CStringNode(GlobalData.scenarioName));
     uint32_t saver = 0;
     if (!IsMultiplayerGame() && LocalPlayerCountry())
@@ -478,6 +482,8 @@ int32_t WriteSavedGame(CStatementReader& writer)
         if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("country"), country->Write())) != 0)
             return r;
     }
+    // The ledger's pages are built for its block: the countries' largest tree is not kept beside them.
+    CScriptNodeBatch::GivePagesBack();
     if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("eyr"), WriteEyrBlock())) != 0)
         return r;
     if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("map"), MapDefinition.Write())) != 0)

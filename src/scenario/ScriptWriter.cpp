@@ -1,6 +1,7 @@
 #include "scenario/ScriptWriter.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
@@ -110,6 +111,58 @@ int32_t WriteRealText(CStatementReader& writer, double value)
     p += FormatScriptReal(p, kTokenTextSize, value);
     *p++ = ' ';
     out->outPos = p;
+    return 0;
+}
+
+int32_t WriteScalarPair(CStatementReader& writer, const char* key, ScalarKind kind, int32_t whole, double real,
+                        const char* after)
+{
+    CScriptLexer* out = OutputOf(writer);
+    if (!out)
+        return -2;
+    if (!key)
+        key = "";
+    const size_t keyLength = std::strlen(key);
+    const size_t afterLength = after ? std::strlen(after) : 0;
+    // Most pairs of a save are short rows: one room check and copies, not a write per token.
+    const size_t need = keyLength + 3 + (kTokenTextSize + 1) + afterLength;
+    if (need > CScriptLexer::kOutputBlockSize / 2) {
+        int32_t r = Put(writer, key, true);
+        if (r == 0)
+            r = Put(writer, "= ", false);
+        if (r == 0)
+            r = kind == ScalarKind::Int    ? WriteIntText(writer, whole)
+                : kind == ScalarKind::Real ? WriteRealText(writer, real)
+                                           : Put(writer, whole ? "yes" : "no", true);
+        if (r == 0 && after)
+            r = Put(writer, after, false);
+        return r;
+    }
+    char* p = Room(*out, need);
+    if (!p)
+        return -2;
+    std::memcpy(p, key, keyLength);
+    p += keyLength;
+    *p++ = ' ';
+    *p++ = '=';
+    *p++ = ' ';
+    switch (kind) {
+    case ScalarKind::Int: p = std::to_chars(p, p + 11, whole).ptr; break;
+    case ScalarKind::Real: p += FormatScriptReal(p, kTokenTextSize, real); break;
+    case ScalarKind::Bool:
+        if (whole) {
+            std::memcpy(p, "yes", 3);
+            p += 3;
+        } else {
+            std::memcpy(p, "no", 2);
+            p += 2;
+        }
+        break;
+    }
+    *p++ = ' ';
+    if (afterLength)
+        std::memcpy(p, after, afterLength);
+    out->outPos = p + afterLength;
     return 0;
 }
 

@@ -338,25 +338,36 @@ TEST_F(ScriptWriter, PairRowPrintsAsItsBlockOfPairs)
         {{'i', -2147483647.0 - 1}, {'f', -3e9}, {'b', 1}, {'i', 0}},
         {{'r', 0}, {'f', 16777217.0}, {'n', 0}, {'i', 2}, {'f', -0.0}},
         {{'f', 2.5}, {'f', 1e-5}, {'r', 0}, {'i', 1}, {'i', 2}, {'i', 3}},
+        // words as keys (a tag, an empty word, no keyword at all), each kind of value after them
+        {{'t', 5}, {'e', 0.25}, {'z', 1}, {'t', -7}},
+        // longer than the writer's block: pairs cut at its ends
+        std::vector<Value>(9000, Value{'f', 1234567.125}),
     };
-    const int32_t keys[] = {kKeyX, kKeyY, 1000, kKeyHour, 1689, kKeyDay};
+    const int32_t keyTable[] = {kKeyX, kKeyY, 1000, kKeyHour, 1689, kKeyDay};
+    auto keyOf = [&](size_t i) { return keyTable[i % 6]; };
     auto asRow = [&](const std::vector<Value>& values) {
         auto* row = new CPairRowNode;
         for (size_t i = 0; i < values.size(); ++i) {
             const Value& v = values[i];
             if (v.kind == 'i')
-                row->AddInt(keys[i], int32_t(v.number));
+                row->AddInt(keyOf(i), int32_t(v.number));
             else if (v.kind == 'f')
-                row->AddFloat(keys[i], float(v.number));
+                row->AddFloat(keyOf(i), float(v.number));
             else if (v.kind == 'b')
-                row->AddBool(keys[i], v.number != 0);
+                row->AddBool(keyOf(i), v.number != 0);
+            else if (v.kind == 't')
+                row->AddInt(CStaticKey{"GER"}, int32_t(v.number));
+            else if (v.kind == 'e')
+                row->AddFloat(CStaticKey{""}, float(v.number));
+            else if (v.kind == 'z')
+                row->AddBool(0, v.number != 0);
             else if (v.kind == 'n')
-                row->AddNode(keys[i], nullptr);
+                row->AddNode(keyOf(i), nullptr);
             else {
                 auto* inner = new CPairRowNode;
                 inner->AddInt(kKeyX, 4);
                 inner->AddInt(kKeyY, 5);
-                row->AddNode(keys[i], inner);
+                row->AddNode(keyOf(i), inner);
             }
         }
         EXPECT_EQ(row->GetCount(), int32_t(values.size()));
@@ -371,15 +382,24 @@ TEST_F(ScriptWriter, PairRowPrintsAsItsBlockOfPairs)
                 value = new CIntNode(int32_t(v.number));
             else if (v.kind == 'f')
                 value = new CFloatNode(float(v.number));
-            else if (v.kind == 'b')
+            else if (v.kind == 'b' || v.kind == 'z')
                 value = new CBoolNode(v.number != 0);
+            else if (v.kind == 't')
+                value = new CIntNode(int32_t(v.number));
+            else if (v.kind == 'e')
+                value = new CFloatNode(float(v.number));
             else if (v.kind == 'r') {
                 auto* inner = new CBlockNode;
                 inner->AddChild(new CPairNode(kKeyX, new CIntNode(4)));
                 inner->AddChild(new CPairNode(kKeyY, new CIntNode(5)));
                 value = inner;
             }
-            block->AddChild(new CPairNode(keys[i], value));
+            if (v.kind == 't')
+                block->AddChild(new CPairNode(new CTokenNode("GER"), value));
+            else if (v.kind == 'e')
+                block->AddChild(new CPairNode(CStaticKey{""}, value));
+            else
+                block->AddChild(new CPairNode(v.kind == 'z' ? 0 : keyOf(i), value));
         }
         return block;
     };
@@ -398,6 +418,84 @@ TEST_F(ScriptWriter, PairRowPrintsAsItsBlockOfPairs)
     CStatementReader fileless;
     EXPECT_EQ(PrintNodeTree(fileless, held), -2);
     CScriptNode::Release(held);
+    // A long row meets a full disk at the block's end and stops there.
+    CPairRowNode* longRow = asRow(rows.back());
+    {
+        CStatementReader full("/dev/full", "w");
+        ASSERT_NE(full.lexer->file, nullptr);
+        EXPECT_EQ(PrintNodeTree(full, longRow), -2);
+        EXPECT_EQ(WriteScalarPair(full, "x", ScalarKind::Int, 1, 0.0, nullptr), -2);
+    }
+    delete longRow;
+}
+
+// Nodes and their blocks' entries made in a batch come from its region, which starts over once
+// all of them are freed; one that outlives the batch stays whole; past the region's end, and
+// outside a batch, they come from the free store, and any mix of them frees alike.
+TEST_F(ScriptWriter, BatchRegionStartsOverAndKeepsWhatOutlivesIt)
+{
+    ASSERT_EQ(CScriptNodeBatch::LiveRecords(), 0);
+    CScriptNode* before = new CIntNode(1);
+    EXPECT_FALSE(CScriptNodeBatch::FromRegion(before));
+    const void* first = nullptr;
+    CScriptNode* kept = nullptr;
+    {
+        const CScriptNodeBatch batch;
+        CBlockNode* tree = Pairs(4);
+        first = tree;
+        EXPECT_TRUE(CScriptNodeBatch::FromRegion(tree));
+        EXPECT_TRUE(CScriptNodeBatch::FromRegion(tree->children.head));
+        tree->AddChild(before);  // made outside, freed with the tree into the free store
+        EXPECT_GT(CScriptNodeBatch::LiveRecords(), 0);
+        delete tree;
+        EXPECT_EQ(CScriptNodeBatch::LiveRecords(), 0);
+        {
+            const CScriptNodeBatch inner;
+            CBlockNode* again = Pairs(2);
+            EXPECT_EQ(static_cast<const void*>(again), first);  // the region started over
+            kept = again->children.head->value;
+            CScriptNode::Hold(kept);
+            delete again;
+        }
+        EXPECT_EQ(CScriptNodeBatch::LiveRecords(), 2);  // the pair and its value
+        CBlockNode* next = Pairs(1);  // the region goes on past what is alive
+        EXPECT_NE(static_cast<const void*>(next), first);
+        delete next;
+        CScriptNodeBatch::GivePagesBack();  // refused while something lives there
+        EXPECT_EQ(kept->GetValue()->GetInt(), 1);
+    }
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetValue()->GetInt(), 1);
+    EXPECT_EQ(Print({kept}), "x = 1 \n");
+    EXPECT_EQ(CScriptNodeBatch::LiveRecords(), 0);
+    {
+        // Pages given back in a batch come back zeroed and whole for the next tree.
+        const CScriptNodeBatch batch;
+        CScriptNodeBatch::GivePagesBack();
+        CBlockNode* fresh = Pairs(3);
+        EXPECT_EQ(static_cast<const void*>(fresh), first);
+        EXPECT_EQ(Print({fresh}), "{ x = 1 y = 2 day = 3 } \n");
+    }
+    CScriptNode* after = new CIntNode(2);
+    EXPECT_FALSE(CScriptNodeBatch::FromRegion(after));
+    delete after;
+
+    // A tree larger than the region: the rest from the free store, printed and freed alike.
+    std::string byBatch;
+    {
+        const CScriptNodeBatch batch;
+        CBlockNode* big = new CBlockNode;
+        for (int i = 0; i < 400000; ++i)
+            big->AddChild(new CIntNode(i));
+        EXPECT_TRUE(CScriptNodeBatch::FromRegion(big->children.head->value));
+        EXPECT_FALSE(CScriptNodeBatch::FromRegion(big->children.tail->value));
+        byBatch = Print({big});
+        EXPECT_EQ(CScriptNodeBatch::LiveRecords(), 0);
+    }
+    CBlockNode* plain = new CBlockNode;
+    for (int i = 0; i < 400000; ++i)
+        plain->AddChild(new CIntNode(i));
+    EXPECT_EQ(byBatch, Print({plain}));
 }
 
 class Named : public CNamedObject {

@@ -2,6 +2,7 @@
 // missing, left alone on a client, and its upgrade permissions sent for a computer-led country.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "country/prefs/AIPrefsReading.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
 #include "engine/EventTypes.h"
@@ -251,6 +253,45 @@ TEST_F(CountryAIFileTest, FilesAreReadOnceWhileKeptAndAnewAfter)
         CountryList.Remove(m);
         delete m;
     }
+}
+
+// While AI files are kept their country tags are answered from an index of the tag table: the same
+// slot as the table's own search for every tag, in any letter case, the lowest of two slots with
+// one tag, none for an unknown word; and a table changed between two readings is indexed anew.
+TEST_F(CountryAIFileTest, KeptFilesFindTagsAsTheTagTableDoes)
+{
+    char savedLow[kCountryTagTextSize];
+    char savedHigh[kCountryTagTextSize];
+    std::memcpy(savedLow, CountryTagRegistry[300].Tag, sizeof savedLow);
+    std::memcpy(savedHigh, CountryTagRegistry[301].Tag, sizeof savedHigh);
+    std::snprintf(CountryTagRegistry[300].Tag, kCountryTagTextSize, "QqZ");
+    std::snprintf(CountryTagRegistry[301].Tag, kCountryTagTextSize, "qqz");
+    auto lower = [](std::string t) {
+        for (char& ch : t)
+            if (ch >= 'A' && ch <= 'Z')
+                ch = char(ch - 'A' + 'a');
+        return t;
+    };
+    std::vector<std::string> asked = {"", "XXX", "GE", "GERM", "ger", "gEr", "QQZ", "qqz", "QqZx", "\xc4GE"};
+    for (uint32_t id = 0; id < uint32_t(kCountryTagSlots); ++id) {
+        asked.push_back(CountryTagRegistry[id].Tag);
+        asked.push_back(lower(CountryTagRegistry[id].Tag));
+    }
+    {
+        const CAIFilesReadOnce keep;
+        for (const std::string& tag : asked)
+            EXPECT_EQ(aiprefs::TagCountry(tag.c_str()), GetCountryIdByTag(tag.c_str())) << "[" << tag << "]";
+        EXPECT_EQ(aiprefs::TagCountry("qQz"), 300u);
+        EXPECT_EQ(aiprefs::TagCountry(nullptr), 0u);
+    }
+    std::snprintf(CountryTagRegistry[300].Tag, kCountryTagTextSize, "QQY");
+    {
+        const CAIFilesReadOnce keep;
+        EXPECT_EQ(aiprefs::TagCountry("qqz"), 301u);
+        EXPECT_EQ(aiprefs::TagCountry("qqy"), 300u);
+    }
+    std::memcpy(CountryTagRegistry[300].Tag, savedLow, sizeof savedLow);
+    std::memcpy(CountryTagRegistry[301].Tag, savedHigh, sizeof savedHigh);
 }
 
 }  // namespace

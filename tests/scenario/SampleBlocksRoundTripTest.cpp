@@ -239,6 +239,7 @@ TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBloc
     options.saveName = "scenarios\\a.kvg";
     options.monthlySaves = true;
     ASSERT_TRUE(RunHeadless(options).saved);
+    EXPECT_EQ(CScriptNodeBatch::LiveRecords(), 0);  // no tree of the twelve saves outlived them
     const auto [a, b] = ProvinceBlocksLoadedAgain("a.kvg");
     ASSERT_GE(a.size(), 5u);
     EXPECT_EQ(a, b);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ScriptNode.h"
 #include "core/Log.h"
 #include "database/GlobalData.h"
 #include "engine/Scheduler.h"
@@ -103,6 +104,8 @@ protected:
     std::string Save(const char* path)
     {
         EXPECT_TRUE(GameSession->SaveGame(path));
+        // Every tree the save built went back: its region starts over for the next save.
+        EXPECT_EQ(CScriptNodeBatch::LiveRecords(), 0);
         std::string file = path;
         for (char& c : file)
             if (c == '\\')

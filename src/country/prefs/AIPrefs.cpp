@@ -96,7 +96,7 @@ bool CAIPrefs::ReadCountryListEntry(CStatementReader& reader, CEntryList<Country
     if (next.kind == kTokenEnd || !reader.Next())
         return false;
     const ScriptToken tag = reader.lexer->token;
-    const uint32_t country = ScriptCountryIdByTag(tag.text);
+    const uint32_t country = aiprefs::TagCountry(tag.text);
     if (country == 0) {
         if (ValidationSwitch)
             aiprefs::LogError("\tERROR : Invalid country TAG [%s] in a country list section in %s, line %d\n", tag.text,
@@ -155,7 +155,7 @@ bool CAIPrefs::ReadRatios(CStatementReader& reader, CEntryList<CountryRatioEntry
     list.RemoveAll();
     aiprefs::BlockEnd end = aiprefs::BlockEnd::Closed;
     while (aiprefs::NextEntry(reader, end)) {
-        const uint32_t country = ScriptCountryIdByTag(reader.lhs.text);
+        const uint32_t country = aiprefs::TagCountry(reader.lhs.text);
         if (country == 0) {
             if (ValidationSwitch)
                 aiprefs::LogError("\tERROR : Invalid country TAG [%s] in '%s' section in %s, line %d.\n", reader.lhs.text, key,

@@ -4,14 +4,64 @@
 #include <cstdarg>
 #include <climits>
 #include <cstdio>
+#include <string>
 #include <strings.h>
+#include <unordered_map>
 
 #include "core/CountryTagHooks.h"
 #include "core/ScriptKeywords.h"
+#include "country/CountryTags.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
 
 namespace aiprefs {
+
+namespace {
+int TagIndexDepth = 0;
+bool TagIndexMade = false;
+
+// The tags in capitals, each with the lowest slot that carries it: the table's own search
+// compares letters without their case and takes the first slot that matches.
+std::unordered_map<std::string, uint32_t>& TagIndex()
+{
+    static std::unordered_map<std::string, uint32_t> index;
+    return index;
+}
+
+std::string Capitals(const char* tag)
+{
+    std::string upper(tag);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+}  // namespace
+
+TagIndexKept::TagIndexKept() { ++TagIndexDepth; }
+
+TagIndexKept::~TagIndexKept()
+{
+    if (--TagIndexDepth == 0) {
+        TagIndex().clear();
+        TagIndexMade = false;
+    }
+}
+
+uint32_t TagCountry(const char* tag)
+{
+    if (TagIndexDepth == 0 || !tag || !CountryIdOfTag || !CountryTagOfId)
+        return ScriptCountryIdByTag(tag);
+    auto& index = TagIndex();
+    if (!TagIndexMade) {
+        TagIndexMade = true;
+        index.clear();
+        for (uint32_t id = 0; id < uint32_t(kCountryTagSlots); ++id)
+            index.try_emplace(Capitals(CountryTagOfId(id)), id);
+    }
+    const auto found = index.find(Capitals(tag));
+    return found == index.end() ? 0 : found->second;
+}
 
 bool KeyIs(const ScriptToken& token, const char* word) { return strcasecmp(token.text, word) == 0; }
 
@@ -66,7 +116,7 @@ BlockEnd ReadCountryValues(CStatementReader& reader, CEntryList<CountryListEntry
 {
     BlockEnd end = BlockEnd::Closed;
     while (NextEntry(reader, end)) {
-        const uint32_t country = ScriptCountryIdByTag(reader.lhs.text);
+        const uint32_t country = TagCountry(reader.lhs.text);
         if (country == 0) {
             if (ValidationSwitch)
                 LogError(invalid, reader.lhs.text, reader.FileName(), reader.MessageLine());

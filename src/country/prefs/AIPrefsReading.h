@@ -20,6 +20,20 @@ struct MemberKey {
     Value Section::*member;
 };
 
+/** The country of a tag in an AI file (0 for none), as the tag table answers. */
+uint32_t TagCountry(const char* tag);
+
+/** While one lives, TagCountry answers from an index of the tag table, made at its first
+ *  question: a start reads a hundred AI files of a few hundred tags each, and the table does not
+ *  change while a game file is read. */
+class TagIndexKept {
+public:
+    TagIndexKept();
+    ~TagIndexKept();
+    TagIndexKept(const TagIndexKept&) = delete;
+    TagIndexKept& operator=(const TagIndexKept&) = delete;
+};
+
 /** The statement's key is this word, letter case ignored. */
 bool KeyIs(const ScriptToken& token, const char* word);
 inline bool KeyIs(const CStatementReader& reader, const char* word) { return KeyIs(reader.lhs, word); }

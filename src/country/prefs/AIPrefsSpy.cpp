@@ -54,7 +54,7 @@ int32_t CAISpyPrefsEntry::Read(CStatementReader& reader)
         if (done)
             continue;
         if (aiprefs::KeyIs(reader, "country")) {
-            country = ScriptCountryIdByTag(reader.rhs.text);
+            country = aiprefs::TagCountry(reader.rhs.text);
             if (country == 0 && ValidationSwitch)
                 aiprefs::LogError("\tERROR : Invalid country TAG [%s] in spyprefs 'spyprefsdata' section in %s, line %d!\n",
                                   reader.rhs.text, reader.FileName(), reader.MessageLine());
