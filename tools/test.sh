@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine and tests the game: one build with the address and undefined-behaviour
 # sanitizers runs the whole suite, each test alone and each test program whole in one process (and
-# compiles the benchmarks); an optimised build makes the programs and runs the tests that need them
-# at speed (the window smoke test, the map tests on a large world); the fuzz targets
+# compiles the benchmarks); the optimised stage builds the released, trained programs and runs the
+# tests that need speed (the window smoke test, the year tests, the map tests on a large world),
+# checking that the trained programs save the bytes of programs without counts; the fuzz targets
 # are built with clang and each runs briefly from the sample world's files. The game library and
 # the test programs compile in unity batches to keep cold builds short. Each stage's wall and
 # processor minutes are printed.
@@ -58,16 +59,32 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   -LE alone -E "^(smoke|speed)\\.|^($year_tests)\$"
 stage "sanitizer tests"
 
-# The map's naval-table tests on a large generated world need an optimised build (the sanitizer
-# build skips them); so do the speed. tests' large worlds.
-# It is configured by the same step as tools/play.sh's build, with the test command's flags on top.
-tools/configure-release.sh -DQV_UNITY=ON "${link[@]}" "${werror[@]}" \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-cmake --build build/release -j "$jobs" --target quorvane qvheadless qvlobby worldgen test_map test_scenario test_ai
+# The optimised stage builds the released programs, trained (tools/pgo-build.sh), and runs on them
+# the tests that need an optimised build: the map's naval-table tests on a large generated world and
+# the year tests, which the sanitizer build leaves out; the speed. tests' large worlds.
+# First programs that count what they run, with the test programs the stage runs, play the
+# training's two years; the test programs' tests run on them (their games add to the counts).
+# Then quorvane and qvheadless are built from the counts, optimised whole at the link: they must
+# save the counting programs' bytes after both years, and the sanitizer build's qvheadless's (the
+# other compiler, unoptimised by any counts). The scripted games (the window, the two-machine years,
+# the wars), the save hashes, the large worlds and the peak memory run on the trained programs.
+# The two builds are of the flags of tools/configure-release.sh's build, with the test command's on top.
+optimised=(-DQV_UNITY=ON -DQV_TESTS=ON "${werror[@]}"
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+PGO_PHASE=count PGO_JOBS=$jobs PGO_COUNT_TARGETS="qvlobby test_map test_scenario test_ai" \
+  tools/pgo-build.sh "${optimised[@]}"
+stage "counting build and its years"
 # Of the map program only the tests that skip themselves under the sanitizers, or need only speed.
 map_speed_tests='map\.NavalTableTest\..*OnTwoThousandSixHundredProvinces|map\.WorldGeneratorTest\.RemakesTheSampleWorldAndItsTables|map\.LightMapTest\.BuiltTablesKeepTheirBytes'
-ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R "^(smoke\\.|speed\\.|$map_speed_tests|($year_tests)\$)"
-stage "optimised programs, smoke, speed and map tests"
+# The year tests of the test programs (their names have a fixture), and the scripted ones.
+year_program_tests=$(awk '/^[a-z]+ [^ ]*\./ { printf "%s%s.%s", sep, $1, $2; sep = "|" }' tests/year-tests.txt | sed 's/\./\\./g')
+year_script_tests=$(awk '/^[a-z]+ [^ .]+$/ { printf "%s%s.%s", sep, $1, $2; sep = "|" }' tests/year-tests.txt | sed 's/\./\\./g')
+ctest --test-dir build/pgo -j "$jobs" --output-on-failure --timeout 900 -R "^($map_speed_tests|($year_program_tests)\$)"
+stage "optimised test programs, on the counting build"
+PGO_PHASE=trained PGO_JOBS=$jobs tools/pgo-build.sh --check build/asan/qvheadless "${optimised[@]}"
+stage "trained programs and their years"
+ctest --test-dir build/pgo -j "$jobs" --output-on-failure --timeout 900 -R "^(smoke\\.|speed\\.|save\\.|($year_script_tests)\$)"
+stage "smoke, speed, save and scripted year tests, on the trained programs"
 
 # The lobby's sockets, threads and locks under ThreadSanitizer: the lobby and its tests alone.
 CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON \
