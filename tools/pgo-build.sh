@@ -10,10 +10,8 @@
 # The counting programs link with lld where it is installed; the trained ones with the system's
 # linker, as their link-time optimisation needs it.
 # PGO_JOBS bounds the build's jobs (default: every core); PGO_DAYS the days of each year (360);
-# PGO_COUNT_TARGETS names more targets of the counting build (the test command's test programs).
-# PGO_PHASE=count stops after the counting programs played, PGO_PHASE=trained goes on from there
-# (the test command runs its tests on the counting programs in between; their runs add to the
-# counts); the two years' saves wait in build/pgo/training meanwhile.
+# PGO_COUNT_TARGETS names more targets of the counting build (the test command's test programs,
+# which then run on the counting build's game library).
 set -euo pipefail
 # No compiler cache: through it the trained build refuses every count as out of date.
 export CCACHE_DISABLE=1
@@ -28,23 +26,9 @@ if [ "${1:-}" = --check ]; then
 fi
 jobs=${PGO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 days=${PGO_DAYS:-360}
-phase=${PGO_PHASE:-all}
 count_targets=${PGO_COUNT_TARGETS:-}
-case $phase in
-  all)
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT ;;
-  count)
-    work=$build/training
-    rm -rf "$work"
-    mkdir -p "$work" ;;
-  trained)
-    work=$build/training
-    [ -s "$work/counted-sample.kvg" ] && [ -s "$work/counted-generated.kvg" ] ||
-      { echo "pgo-build: no counted years in $work: run PGO_PHASE=count first" >&2; exit 2; }
-    trap 'rm -rf "$work"' EXIT ;;
-  *) echo "pgo-build: PGO_PHASE is all, count or trained, not $phase" >&2; exit 2 ;;
-esac
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 fail() { echo "pgo-build: $*" >&2; exit 1; }
 started=$SECONDS
 step() { echo "pgo-build: $* ($((SECONDS - started)) s)"; }
@@ -81,37 +65,34 @@ years() {
   wait "$generated" || fail "$2: the generated year failed"
 }
 
-if [ "$phase" != trained ]; then
-  # The worlds the programs train on: a copy of the sample's files and a generated world over them
-  # (no stray air table: each world builds its own).
-  mkdir -p "$work/sample" "$work/generated"
-  cp -r "$root/data/." "$work/sample/"
-  rm -f "$work/sample/map/airdist.tbl"
+# The worlds the programs train on: a copy of the sample's files and a generated world over them
+# (no stray air table: each world builds its own).
+mkdir -p "$work/sample" "$work/generated"
+cp -r "$root/data/." "$work/sample/"
+rm -f "$work/sample/map/airdist.tbl"
 
-  # The counting build. Stale counts of an earlier run would be added to this one's.
-  flags="-fprofile-generate"
-  lto=OFF
-  linker=""
-  command -v ld.lld >/dev/null && linker=-fuse-ld=lld
-  configure "$@"
-  find "$build" -name '*.gcda' -delete
-  # shellcheck disable=SC2086 # a list of target names
-  cmake --build "$build" -j "$jobs" --target quorvane qvheadless worldgen $count_targets
-  step "the counting programs are built"
-  "$build/worldgen" random 2600 100 1 "$work/gen" --no-light-maps >"$work/worldgen.out" 2>&1 ||
-    { cat "$work/worldgen.out"; fail "the world generator failed"; }
-  cp -r "$work/sample/." "$work/generated/"
-  cp -r "$work/gen/." "$work/generated/"
-  rm -rf "$work/gen"
-  years "$build/qvheadless" counted
-  # The start screen drawn by the whole program, which also gives its own files their counts.
-  cp -r "$work/sample" "$work/screen"
-  (cd "$work/screen" && QV_BACKEND=headless QV_HEADLESS_FRAMES=300 "$build/quorvane" WINDOWED >"$work/screen.out" 2>&1) ||
-    { tail -40 "$work/screen.out"; fail "the start screen did not run"; }
-  rm -rf "$work/screen"
-  step "the counting programs played"
-fi
-[ "$phase" != count ] || { echo "pgo-build: counting programs in $build, their years in $work"; exit 0; }
+# The counting build. Stale counts of an earlier run would be added to this one's.
+flags="-fprofile-generate"
+lto=OFF
+linker=""
+command -v ld.lld >/dev/null && linker=-fuse-ld=lld
+configure "$@"
+find "$build" -name '*.gcda' -delete
+# shellcheck disable=SC2086 # a list of target names
+cmake --build "$build" -j "$jobs" --target quorvane qvheadless worldgen $count_targets
+step "the counting programs are built"
+"$build/worldgen" random 2600 100 1 "$work/gen" --no-light-maps >"$work/worldgen.out" 2>&1 ||
+  { cat "$work/worldgen.out"; fail "the world generator failed"; }
+cp -r "$work/sample/." "$work/generated/"
+cp -r "$work/gen/." "$work/generated/"
+rm -rf "$work/gen"
+years "$build/qvheadless" counted
+# The start screen drawn by the whole program, which also gives its own files their counts.
+cp -r "$work/sample" "$work/screen"
+(cd "$work/screen" && QV_BACKEND=headless QV_HEADLESS_FRAMES=300 "$build/quorvane" WINDOWED >"$work/screen.out" 2>&1) ||
+  { tail -40 "$work/screen.out"; fail "the start screen did not run"; }
+rm -rf "$work/screen"
+step "the counting programs played"
 
 # The trained build: code the training never reached is optimised as without counts, not for size
 # (the windows' code, most of which the training does not draw), and so is a file of the library

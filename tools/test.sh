@@ -45,6 +45,42 @@ CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
   -DQV_TEST_PROGRAM_OPTIONS=-O0
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
+# The thread sanitizer's lobby and the fuzz targets build at the lowest priority beside the
+# sanitizer suite and the optimised stage, on the processor time those leave idle (tests waiting
+# on a peer or a timeout, a run's last long tests); their tests wait for them. Their processor
+# time counts in the stage that waits.
+# The lobby's sockets, threads and locks under ThreadSanitizer: the lobby and its tests alone.
+# The fuzz targets with clang and libFuzzer: they must build, and a short run from the sample
+# world's files must find nothing (a find ends the script with libFuzzer's non-zero code).
+# The seed is fixed so that a find in CI can be replayed here; an input that runs 30 s is a find too.
+# Their own build: the sanitizer build's game library with the fuzzer's coverage marks made the suite
+# run 1.7 times as long, more than this build costs.
+background_builds() {
+  renice -n 19 -p "$BASHPID" >/dev/null
+  CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON \
+    "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
+  cmake --build build/tsan -j "$jobs"
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DQV_UNITY=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+    "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  cmake --build build/fuzz -j "$jobs" --target fuzzers
+}
+background=""
+wait_background() {
+  wait "$background" || { tail -60 build/background-builds.log; echo "the thread sanitizer or fuzz build failed"; exit 1; }
+  background=""
+}
+# A failed stage ends the background builds too: the process and everything it started.
+stop_tree() {
+  local child children
+  children=$(ps -o pid= --ppid "$1" 2>/dev/null || true)
+  kill "$1" 2>/dev/null || true
+  for child in $children; do stop_tree "$child"; done
+}
+trap '[ -z "$background" ] || stop_tree "$background"' EXIT
+( set -euo pipefail; background_builds ) > build/background-builds.log 2>&1 &
+background=$!
+
 # Each test program runs whole here, one process for all its tests (a test's start under the
 # sanitizers costs more than most tests: run alone, the tests took twice the processor time), with
 # the scripted runs (the two-machine games, the joins). The window smoke test runs the real program
@@ -59,50 +95,32 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   -LE alone -E "^(smoke|speed)\\.|^($year_tests)\$"
 stage "sanitizer tests"
 
-# The optimised stage builds the released programs, trained (tools/pgo-build.sh), and runs on them
-# the tests that need an optimised build: the map's naval-table tests on a large generated world and
-# the year tests, which the sanitizer build leaves out; the speed. tests' large worlds.
-# First programs that count what they run, with the test programs the stage runs, play the
-# training's two years; the test programs' tests run on them (their games add to the counts).
-# Then quorvane and qvheadless are built from the counts, optimised whole at the link: they must
-# save the counting programs' bytes after both years, and the sanitizer build's qvheadless's (the
-# other compiler, unoptimised by any counts). The scripted games (the window, the two-machine years,
-# the wars), the save hashes, the large worlds and the peak memory run on the trained programs.
-# The two builds are of the flags of tools/configure-release.sh's build, with the test command's on top.
+# The optimised stage builds the released programs, trained (tools/pgo-build.sh), and runs the
+# tests that need an optimised build: the map's naval-table tests on a large generated world and
+# the year tests, which the sanitizer build leaves out, and the speed. tests' large worlds.
+# Programs that count what they run, with the test programs the stage runs, play the training's
+# two years; then quorvane and qvheadless are built from the counts, optimised whole at the link,
+# and must save the counting programs' bytes after both years, and the sanitizer build's
+# qvheadless's (the other compiler, without counts). The test programs run on the counting build's
+# game library; the scripted games (the window, the two-machine years, the wars), the save hashes,
+# the large worlds and the peak memory on the trained programs.
+# Both builds take tools/configure-release.sh's flags, with the test command's on top.
 optimised=(-DQV_UNITY=ON -DQV_TESTS=ON "${werror[@]}"
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-PGO_PHASE=count PGO_JOBS=$jobs PGO_COUNT_TARGETS="qvlobby test_map test_scenario test_ai" \
-  tools/pgo-build.sh "${optimised[@]}"
-stage "counting build and its years"
+PGO_JOBS=$jobs PGO_COUNT_TARGETS="qvlobby test_map test_scenario test_ai" \
+  tools/pgo-build.sh --check build/asan/qvheadless "${optimised[@]}"
+stage "trained programs, their years and the sanitizer build's"
 # Of the map program only the tests that skip themselves under the sanitizers, or need only speed.
 map_speed_tests='map\.NavalTableTest\..*OnTwoThousandSixHundredProvinces|map\.WorldGeneratorTest\.RemakesTheSampleWorldAndItsTables|map\.LightMapTest\.BuiltTablesKeepTheirBytes'
-# The year tests of the test programs (their names have a fixture), and the scripted ones.
-year_program_tests=$(awk '/^[a-z]+ [^ ]*\./ { printf "%s%s.%s", sep, $1, $2; sep = "|" }' tests/year-tests.txt | sed 's/\./\\./g')
-year_script_tests=$(awk '/^[a-z]+ [^ .]+$/ { printf "%s%s.%s", sep, $1, $2; sep = "|" }' tests/year-tests.txt | sed 's/\./\\./g')
-ctest --test-dir build/pgo -j "$jobs" --output-on-failure --timeout 900 -R "^($map_speed_tests|($year_program_tests)\$)"
-stage "optimised test programs, on the counting build"
-PGO_PHASE=trained PGO_JOBS=$jobs tools/pgo-build.sh --check build/asan/qvheadless "${optimised[@]}"
-stage "trained programs and their years"
-ctest --test-dir build/pgo -j "$jobs" --output-on-failure --timeout 900 -R "^(smoke\\.|speed\\.|save\\.|($year_script_tests)\$)"
-stage "smoke, speed, save and scripted year tests, on the trained programs"
+ctest --test-dir build/pgo -j "$jobs" --output-on-failure --timeout 900 \
+  -R "^(smoke\\.|speed\\.|save\\.|$map_speed_tests|($year_tests)\$)"
+stage "optimised smoke, speed, save, map and year tests"
 
-# The lobby's sockets, threads and locks under ThreadSanitizer: the lobby and its tests alone.
-CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON \
-  "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
-cmake --build build/tsan -j "$jobs"
+wait_background
+stage "the rest of the background builds"
 ctest --test-dir build/tsan --output-on-failure --timeout 300
 stage "thread sanitizer lobby tests"
 
-# The fuzz targets with clang and libFuzzer: they must build, and a short run from the sample
-# world's files must find nothing (a find ends the script with libFuzzer's non-zero code).
-# The seed is fixed so that a find in CI can be replayed here; an input that runs 30 s is a find too.
-# Its own build: the sanitizer build's game library with the fuzzer's coverage marks made the suite
-# run 1.7 times as long, more than this build costs.
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DQV_UNITY=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-  "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-cmake --build build/fuzz -j "$jobs" --target fuzzers
-stage "fuzz build"
 # Each target runs on one core, so as many run at once as there are cores.
 mkdir -p build/fuzz-logs
 fuzz_one() {
