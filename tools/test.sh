@@ -28,7 +28,8 @@ stage() {
   stage_cpu=$cpu
 }
 
-# Every build links with lld: linking the sanitizer programs takes the default linker twice as long.
+# Every build links with lld (but the trained programs, tools/pgo-build.sh): linking the sanitizer
+# programs takes the default linker twice as long.
 # The sanitizer and optimised builds keep only line tables (-g1): enough for every stack trace, and
 # their compiles are a sixth shorter.
 link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
