@@ -40,10 +40,12 @@ werror=(-DQV_WERROR=ON)
 # behaviour sanitizer's hundreds of thousands of check records as the other compiler's does.
 # The game, the test support and the tools at -O1, the address sanitizer's usual level: the suite
 # takes about a third of the processor time it took at -O0. The test programs' own files stay at
-# -O0: they run little of that time, and at -O1 their compile takes twice as long.
+# -O0: they run little of that time, and at -O1 their compile takes twice as long. They share one
+# precompiled header of the test framework and the standard headers (QV_TEST_PCH): half of a test
+# file's compile was reading those.
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_UNITY=ON -DQV_BENCH=ON \
   "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
-  -DQV_TEST_PROGRAM_OPTIONS=-O0
+  -DQV_TEST_PROGRAM_OPTIONS=-O0 -DQV_TEST_PCH=ON
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
 # The thread sanitizer's lobby and the fuzz targets build at the lowest priority beside the
@@ -101,16 +103,18 @@ stage "sanitizer tests"
 # the year tests, which the sanitizer build leaves out, and the speed. tests' large worlds.
 # Programs that count what they run, with the test programs the stage runs, play the training's
 # two years; then quorvane and qvheadless are built from the counts, optimised whole at the link,
-# and must save the counting programs' bytes after both years, and the sanitizer build's
-# qvheadless's (the other compiler, without counts). The test programs run on the counting build's
-# game library; the scripted games (the window, the two-machine years, the wars), the save hashes,
-# the large worlds and the peak memory on the trained programs.
+# and must save the counting programs' bytes after both years. The pinned save hashes
+# (tests/save-hashes.txt: the sample's and two generated worlds' 90 days), which the sanitizer build
+# met above, must hold for the trained qvheadless too: the other compiler without counts, the same
+# bytes. The test programs run on the counting build's game library; the scripted games (the
+# window, the two-machine years, the wars), the save hashes, the large worlds and the peak memory
+# on the trained programs.
 # Both builds take tools/configure-release.sh's flags, with the test command's on top.
 optimised=(-DQV_UNITY=ON -DQV_TESTS=ON "${werror[@]}"
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 PGO_JOBS=$jobs PGO_COUNT_TARGETS="qvlobby test_map test_scenario test_ai" \
-  tools/pgo-build.sh --check build/asan/qvheadless "${optimised[@]}"
-stage "trained programs, their years and the sanitizer build's"
+  tools/pgo-build.sh "${optimised[@]}"
+stage "trained programs and their years"
 # Of the map program only the tests that skip themselves under the sanitizers, or need only speed.
 map_speed_tests='map\.NavalTableTest\..*OnTwoThousandSixHundredProvinces|map\.WorldGeneratorTest\.RemakesTheSampleWorldAndItsTables|map\.LightMapTest\.BuiltTablesKeepTheirBytes'
 ctest --test-dir build/pgo -j "$jobs" --output-on-failure --timeout 900 \
