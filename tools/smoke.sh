@@ -50,7 +50,7 @@ done
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # The window's pictures reach the virtual X server as they are, not through the software OpenGL
 # that SDL would put between them otherwise: its eight drawing threads took more processor time
-# than the game (the whole script 436 s of it in 272 s, against 253 s without), and on two cores
+# than the game (432 s of it in a run of 272 s, against 253 s in 261 s without), and on two cores
 # the script's waits then lasted twice as long.
 export SDL_FRAMEBUFFER_ACCELERATION=0
 game=$(mktemp -d)
