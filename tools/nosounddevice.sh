@@ -10,6 +10,9 @@ seconds=${3:-20}
 # Under the sanitizers no leak check: the desktop libraries that SDL loads leave allocations behind
 # (as in the smoke test).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The window's pictures go to the virtual X server without SDL's software OpenGL between them (as
+# in the smoke test: its drawing threads cost more processor time than the game).
+export SDL_FRAMEBUFFER_ACCELERATION=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$data/." "$work/"

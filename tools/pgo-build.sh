@@ -6,9 +6,12 @@
 # bytes the counting programs saved (and, with --check, the bytes a plain build's qvheadless saves):
 # the counts may only change how fast the game runs, never what it computes.
 # Usage: tools/pgo-build.sh [--check PLAIN_QVHEADLESS] [CMAKE ARGUMENTS...]
-# The CMake arguments are added to the configuration of both builds (the test command adds its own;
-# not lld, see below).
-# PGO_JOBS bounds the build's jobs (default: every core); PGO_DAYS the days of each year (360).
+# The CMake arguments are added to the configuration of both builds (the test command adds its own).
+# The counting programs link with lld where it is installed; the trained ones with the system's
+# linker, as their link-time optimisation needs it.
+# PGO_JOBS bounds the build's jobs (default: every core); PGO_DAYS the days of each year (360);
+# PGO_COUNT_TARGETS names more targets of the counting build (the test command's test programs,
+# which then run on the counting build's game library).
 set -euo pipefail
 # No compiler cache: through it the trained build refuses every count as out of date.
 export CCACHE_DISABLE=1
@@ -23,6 +26,7 @@ if [ "${1:-}" = --check ]; then
 fi
 jobs=${PGO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 days=${PGO_DAYS:-360}
+count_targets=${PGO_COUNT_TARGETS:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "pgo-build: $*" >&2; exit 1; }
@@ -30,17 +34,12 @@ started=$SECONDS
 step() { echo "pgo-build: $* ($((SECONDS - started)) s)"; }
 
 configure() {
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS=OFF "$@" \
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS=OFF \
+    "-DCMAKE_EXE_LINKER_FLAGS=$linker" "$@" \
     "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=$lto" \
     >"$work/configure.out" 2>&1 ||
     { cat "$work/configure.out"; fail "the build did not configure"; }
 }
-
-# The worlds the programs train on: a copy of the sample's files and a generated world over them
-# (no stray air table: each world builds its own).
-mkdir -p "$work/sample" "$work/generated"
-cp -r "$root/data/." "$work/sample/"
-rm -f "$work/sample/map/airdist.tbl"
 
 # One year of a world, saved as NAME-WORLD.kvg in the work folder.
 year() {
@@ -66,12 +65,21 @@ years() {
   wait "$generated" || fail "$2: the generated year failed"
 }
 
+# The worlds the programs train on: a copy of the sample's files and a generated world over them
+# (no stray air table: each world builds its own).
+mkdir -p "$work/sample" "$work/generated"
+cp -r "$root/data/." "$work/sample/"
+rm -f "$work/sample/map/airdist.tbl"
+
 # The counting build. Stale counts of an earlier run would be added to this one's.
 flags="-fprofile-generate"
 lto=OFF
+linker=""
+command -v ld.lld >/dev/null && linker=-fuse-ld=lld
 configure "$@"
 find "$build" -name '*.gcda' -delete
-cmake --build "$build" -j "$jobs" --target quorvane qvheadless worldgen
+# shellcheck disable=SC2086 # a list of target names
+cmake --build "$build" -j "$jobs" --target quorvane qvheadless worldgen $count_targets
 step "the counting programs are built"
 "$build/worldgen" random 2600 100 1 "$work/gen" --no-light-maps >"$work/worldgen.out" 2>&1 ||
   { cat "$work/worldgen.out"; fail "the world generator failed"; }
@@ -93,6 +101,7 @@ step "the counting programs played"
 # system's linker (lld reads no objects of this compiler's link-time form).
 flags="-fprofile-use -fprofile-partial-training -Wno-missing-profile"
 lto=ON
+linker=""
 configure "$@"
 cmake --build "$build" -j "$jobs" --target quorvane qvheadless
 step "the trained programs are built"

@@ -48,6 +48,11 @@ done
 # Under the sanitizers no leak check here: the desktop libraries that SDL loads and unloads leave
 # allocations behind that cannot be told apart; the unit tests check the game's own code for leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The window's pictures reach the virtual X server as they are, not through the software OpenGL
+# that SDL would put between them otherwise: its eight drawing threads took more processor time
+# than the game (432 s of it in a run of 272 s, against 253 s in 261 s without), and on two cores
+# the script's waits then lasted twice as long.
+export SDL_FRAMEBUFFER_ACCELERATION=0
 game=$(mktemp -d)
 sound=$(mktemp -d)
 trap 'rm -rf "$game" "$sound"' EXIT
