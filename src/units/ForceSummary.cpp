@@ -173,7 +173,7 @@ void CAirSightings::DropOlderThan(int32_t totalHours)
 
 CForceMemory::CForceMemory(int32_t provinceCount)
     : size(provinceCount > 0 ? provinceCount : 0), entries(new CForceMemoryEntry[size > 0 ? size : 1]),
-      marked((size_t(size) + 63) / 64, 0), dirty((size_t(size) + 63) / 64, 0)
+      marked((size_t(size) + 63) / 64, 0), edited((size_t(size) + 63) / 64, 0), dirty((size_t(size) + 63) / 64, 0)
 {
 }
 
@@ -206,8 +206,13 @@ void CForceMemory::PruneAll()
         }
         const int32_t p = pruned[i];
         CForceMemoryEntry& e = entries[p];
-        e.land = CForceSummary();
-        MarkDirty(p);
+        // A land summary only the walk wrote stands until the walk makes it again.
+        uint64_t& edit = edited[size_t(p) >> 6];
+        if (edit >> (p & 63) & 1u) {
+            e.land = CForceSummary();
+            MarkDirty(p);
+            edit &= ~(uint64_t(1) << (p & 63));
+        }
         // An empty list holds no dropped slots either: the pruning that emptied it closed them.
         if (!e.air.IsEmpty())
             e.air.DropOlderThan(cutoffHours);
@@ -473,8 +478,11 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
 void CForceMemory::RecordAir(CUnit* unit)
 {
     const CForceSummary& summary = unit->GetForceSummary();
-    if (CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary.province_id)))
-        entry->air.AddTail(new CForceSummary(summary));
+    const int32_t p = static_cast<int32_t>(summary.province_id);
+    if (p < 0 || p >= size)
+        return;
+    Mark(p);
+    entries[p].air.AddTail(new CForceSummary(summary));
 }
 
 void CForceMemory::AddUpDivisions(CUnit* unit, KeptSums& kept)
@@ -511,14 +519,15 @@ void CForceMemory::AddUpDivisions(CUnit* unit, KeptSums& kept)
     step.owner = owner;
     // Where its sums, province or owner changed, the summaries it left and joins are made again.
     const int32_t kept_at = added && province < mapped ? province : -1;
+    // Written only then: most units' kept sums stay as they were, their lines only read.
     if (!step.sumsStand || kept.lastProvince != kept_at || (kept_at >= 0 && kept.lastOwner != owner)) {
         if (kept.lastProvince >= 0)
             MarkDirty(kept.lastProvince);
         if (kept_at >= 0)
             MarkDirty(kept_at);
+        kept.lastProvince = kept_at;
+        kept.lastOwner = owner;
     }
-    kept.lastProvince = kept_at;
-    kept.lastOwner = owner;
 }
 
 CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)

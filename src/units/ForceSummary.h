@@ -126,7 +126,7 @@ public:
     ~CForceMemory();
 
     /** Air records older than 100 hours go, province after province; the land summaries of the
-     *  entries written through EditEntry or holding air records start empty. */
+     *  entries written through EditEntry start empty. */
     void PruneAll();
     /** Every country's units in id and list order: air units away from their base, land units.
      *  A province's land summary is made again only when a unit came, went or changed there. */
@@ -150,6 +150,7 @@ public:
         if (provinceId < 0 || provinceId >= size)
             return nullptr;
         Mark(provinceId);
+        edited[size_t(provinceId) >> 6] |= uint64_t(1) << (provinceId & 63);
         return &entries[provinceId];
     }
 
@@ -168,11 +169,11 @@ private:
         /** -1: none kept. */
         int32_t count = -1;
         uint32_t removals = 0;
-        CForceSummary sums;
         /** Where the last walk added the sums to a kept land summary (-1: nowhere), and as
-         *  whose. */
+         *  whose; beside the count, on the line the walk asks for first. */
         int32_t lastProvince = -1;
         uint32_t lastOwner = 0;
+        CForceSummary sums;
     };
     /** A country's live units in list order, fleets left out, as its list stood when last walked. */
     struct CountryUnits {
@@ -245,6 +246,9 @@ private:
      *  found it empty: the entries without it are as a pruning leaves them, and it spares the
      *  pruning a walk of every entry. */
     std::vector<uint64_t> marked;
+    /** By province, a bit set when its entry was handed out to be written since the last pruning,
+     *  which clears its land summary; the walk's own writes leave it clear. */
+    std::vector<uint64_t> edited;
     /** By province of the map, a bit set when its land summary must be made again at the next
      *  walk: a pruning cleared it, or a unit came, went or changed there. The others hold what
      *  the walk would add up again: the same sums of the same units in the same order. */

@@ -676,7 +676,15 @@ TEST_F(AIWorldTest, AKeptLandSummaryHasTheBitsOfOneAddedUpAgain)
              c->owner = nullptr;
              c->ownerId = 7;
          }},
-        {"an air unit was seen there",
+        {"an air unit flew over it",
+         [&] {
+             auto* flying = Unit<CAirUnit>(first, 2, 1, 13);
+             flying->AssignNewId();
+             flying->province = 2;
+             flying->base = 1;
+             first->units.AddTail(flying);
+         }},
+        {"an air record was written there",
          [&] {
              auto* seen = new CForceSummary;
              seen->date = Today();
@@ -696,6 +704,7 @@ TEST_F(AIWorldTest, AKeptLandSummaryHasTheBitsOfOneAddedUpAgain)
         change.apply();
         hourMatches(change.what);
     }
+    EXPECT_EQ(memory.GetEntry(2)->air.GetCount(), 7) << "six hours of the air unit and the record written";
     qvtest::EndStoppedClock();
 }
 
