@@ -242,9 +242,9 @@ private:
 
     int32_t size;
     CForceMemoryEntry* entries;
-    /** By province, a bit set when the entry may hold something since the pruning that last
-     *  found it empty: the entries without it are as a pruning leaves them, and it spares the
-     *  pruning a walk of every entry. */
+    /** By province, a bit set when the entry may hold air records or was handed out since the
+     *  pruning that last found it without: the entries without it are as a pruning leaves them
+     *  (their land summary is the walk's), and it spares the pruning a walk of every entry. */
     std::vector<uint64_t> marked;
     /** By province, a bit set when its entry was handed out to be written since the last pruning,
      *  which clears its land summary; the walk's own writes leave it clear. */
