@@ -173,9 +173,11 @@ void CAirSightings::DropOlderThan(int32_t totalHours)
 
 CForceMemory::CForceMemory(int32_t provinceCount)
     : size(provinceCount > 0 ? provinceCount : 0), entries(new CForceMemoryEntry[size > 0 ? size : 1]),
-      marked((size_t(size) + 63) / 64, 0)
+      marked((size_t(size) + 63) / 64, 0), edited((size_t(size) + 63) / 64, 0), dirty((size_t(size) + 63) / 64, 0)
 {
 }
+
+int32_t CForceMemory::PrunedCount() const { return GetProvinceCount() < size ? GetProvinceCount() : size; }
 
 CForceMemory::~CForceMemory() { delete[] entries; }
 
@@ -184,7 +186,7 @@ void CForceMemory::PruneAll()
     CGameDate cutoff = Today();
     cutoff.AddHours(-100);
     const int32_t cutoffHours = cutoff.TotalHours();
-    const int32_t n = GetProvinceCount() < size ? GetProvinceCount() : size;
+    const int32_t n = PrunedCount();
     // Only the marked entries can hold anything to clear or drop; they are pruned in the order
     // of their provinces, as a walk of every entry prunes them, and those beyond the map's count
     // stay as they are. Scattered, they are asked for some entries ahead.
@@ -204,7 +206,13 @@ void CForceMemory::PruneAll()
         }
         const int32_t p = pruned[i];
         CForceMemoryEntry& e = entries[p];
-        e.land = CForceSummary();
+        // A land summary only the walk wrote stands until the walk makes it again.
+        uint64_t& edit = edited[size_t(p) >> 6];
+        if (edit >> (p & 63) & 1u) {
+            e.land = CForceSummary();
+            MarkDirty(p);
+            edit &= ~(uint64_t(1) << (p & 63));
+        }
         // An empty list holds no dropped slots either: the pruning that emptied it closed them.
         if (!e.air.IsEmpty())
             e.air.DropOlderThan(cutoffHours);
@@ -331,6 +339,7 @@ void CForceMemory::RecordUnits()
     // and kept sums and the memory's entries, which none of them reads: the units recorded,
     // their order and their sums are those of one walk.
     walk.clear();
+    mapped = PrunedCount();
     if (countryUnits.size() < size_t(kCountryTableSize))
         countryUnits.resize(size_t(kCountryTableSize));
     CheckKeptSums();
@@ -341,6 +350,8 @@ void CForceMemory::RecordUnits()
             for (size_t k = 0; k < units.size(); ++k)
                 walk.push_back(
                     {units[k].unit, units[k].air ? nullptr : &kept.sums[k], units[k].air, units[k].land, false});
+        } else if (countryUnits[c].country) {
+            Forget(countryUnits[c]);
         }
     // Held in locals: the recording's writes through pointers would otherwise make the vector's
     // bounds be read again for every stage.
@@ -365,6 +376,31 @@ void CForceMemory::RecordUnits()
         if (i >= 0 && steps[i].unit)
             Record(steps[i]);
     }
+    // The land summaries to make again, from the sums in the walk's order: a province left as it
+    // was holds the same units' same sums, met in the same order (a list keeps its order and a
+    // country its slot, and a unit that came or went marks it). Those past the map's provinces,
+    // never cleared, take their units' sums every hour.
+    for (size_t w = 0; w < dirty.size(); ++w)
+        for (uint64_t bits = dirty[w]; bits != 0; bits &= bits - 1)
+            entries[w * 64 + size_t(__builtin_ctzll(bits))].land = CForceSummary();
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        const WalkStep& step = steps[i];
+        if (!step.unit || step.province < 0 || (step.province < mapped && !IsDirty(step.province)))
+            continue;
+        CForceSummary summary = step.kept->sums;
+        summary.country_id = step.owner;
+        MergeSummary(entries[step.province].land, summary);
+    }
+    for (uint64_t& bits : dirty)
+        bits = 0;
+}
+
+void CForceMemory::Forget(CountryUnits& kept)
+{
+    for (const KeptSums& sums : kept.sums)
+        if (sums.lastProvince >= 0)
+            MarkDirty(sums.lastProvince);
+    kept = CountryUnits();
 }
 
 const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountry* country, CountryUnits& kept,
@@ -406,12 +442,18 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
             const size_t last = std::min(before, next + kCarryAhead);
             for (size_t j = next; j < last; ++j)
                 if (carried.units[j].unit == unit) {
-                    if (!kept.units[k].air && !carried.units[j].air)
+                    if (!kept.units[k].air && !carried.units[j].air) {
                         kept.sums[k] = carried.sums[j];
+                        carried.sums[j].lastProvince = -1;
+                    }
                     next = j + 1;
                     break;
                 }
         }
+        // A unit gone, or not found again, leaves the province its sums were added to.
+        for (const KeptSums& sums : carried.sums)
+            if (sums.lastProvince >= 0)
+                MarkDirty(sums.lastProvince);
     }
     return kept.units;
 }
@@ -431,15 +473,16 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
                      kept->removals == unit->divisions.removals;
     if (!step.sumsStand && unit->divisions.head)
         __builtin_prefetch(unit->divisions.head);
-    if (unit->province < uint32_t(size))
-        __builtin_prefetch(&entries[unit->province].land, 1);
 }
 
 void CForceMemory::RecordAir(CUnit* unit)
 {
     const CForceSummary& summary = unit->GetForceSummary();
-    if (CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary.province_id)))
-        entry->air.AddTail(new CForceSummary(summary));
+    const int32_t p = static_cast<int32_t>(summary.province_id);
+    if (p < 0 || p >= size)
+        return;
+    Mark(p);
+    entries[p].air.AddTail(new CForceSummary(summary));
 }
 
 void CForceMemory::AddUpDivisions(CUnit* unit, KeptSums& kept)
@@ -454,7 +497,7 @@ void CForceMemory::AddUpDivisions(CUnit* unit, KeptSums& kept)
 }
 
 // Inline, its merge too: made for every land unit of the hour's walk.
-[[gnu::always_inline]] inline void CForceMemory::Record(const WalkStep& step)
+[[gnu::always_inline]] inline void CForceMemory::Record(WalkStep& step)
 {
     CUnit* unit = step.unit;
     if (step.air) {
@@ -465,16 +508,26 @@ void CForceMemory::AddUpDivisions(CUnit* unit, KeptSums& kept)
     KeptSums& kept = *step.kept;
     if (!step.sumsStand)
         AddUpDivisions(unit, kept);
-    // Its record is read only here, where its province's sum takes it in (no other code asks a
-    // land unit for its summary), so it is made in place from the unit's province and owner as
-    // they are now rather than kept on the unit: the two lines of the unit it would be written
-    // to are not touched. The sum reads neither its province nor its date.
-    CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(unit->province));
-    if (!entry || !step.land)
-        return;
-    CForceSummary summary = kept.sums;
-    summary.country_id = unit->owner ? unit->owner->GetIndex() : uint32_t(unit->ownerId);
-    MergeSummary(entry->land, summary);
+    // Its record is read only where its province's sum takes it in (no other code asks a land
+    // unit for its summary), so it is made from the unit's province and owner as they are now
+    // rather than kept on the unit: the two lines of the unit it would be written to are not
+    // touched. The sum reads neither its province nor its date.
+    const int32_t province = static_cast<int32_t>(unit->province);
+    const bool added = step.land && province >= 0 && province < size;
+    const uint32_t owner = unit->owner ? unit->owner->GetIndex() : uint32_t(unit->ownerId);
+    step.province = added ? province : -1;
+    step.owner = owner;
+    // Where its sums, province or owner changed, the summaries it left and joins are made again.
+    const int32_t kept_at = added && province < mapped ? province : -1;
+    // Written only then: most units' kept sums stay as they were, their lines only read.
+    if (!step.sumsStand || kept.lastProvince != kept_at || (kept_at >= 0 && kept.lastOwner != owner)) {
+        if (kept.lastProvince >= 0)
+            MarkDirty(kept.lastProvince);
+        if (kept_at >= 0)
+            MarkDirty(kept_at);
+        kept.lastProvince = kept_at;
+        kept.lastOwner = owner;
+    }
 }
 
 CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)

@@ -125,9 +125,11 @@ public:
     CForceMemory& operator=(const CForceMemory&) = delete;
     ~CForceMemory();
 
-    /** Land summaries start empty; air records older than 100 hours go, province after province. */
+    /** Air records older than 100 hours go, province after province; the land summaries of the
+     *  entries written through EditEntry start empty. */
     void PruneAll();
-    /** Every country's units in id and list order: air units away from their base, land units. */
+    /** Every country's units in id and list order: air units away from their base, land units.
+     *  A province's land summary is made again only when a unit came, went or changed there. */
     void RecordUnits();
     /** One draw per stored air record in list order, then the land summary. */
     CForceBalance Query(CCountry* country, int32_t provinceId);
@@ -148,6 +150,7 @@ public:
         if (provinceId < 0 || provinceId >= size)
             return nullptr;
         Mark(provinceId);
+        edited[size_t(provinceId) >> 6] |= uint64_t(1) << (provinceId & 63);
         return &entries[provinceId];
     }
 
@@ -166,6 +169,10 @@ private:
         /** -1: none kept. */
         int32_t count = -1;
         uint32_t removals = 0;
+        /** Where the last walk added the sums to a kept land summary (-1: nowhere), and as
+         *  whose; beside the count, on the line the walk asks for first. */
+        int32_t lastProvince = -1;
+        uint32_t lastOwner = 0;
         CForceSummary sums;
     };
     /** A country's live units in list order, fleets left out, as its list stood when last walked. */
@@ -186,6 +193,9 @@ private:
         bool land;
         /** Its kept sums stand: its divisions need not be read. */
         bool sumsStand;
+        /** Set by the walk: the entry its land sums go to (-1: none), and as whose. */
+        int32_t province = -1;
+        uint32_t owner = 0;
     };
     /** The weights of the owners' air marshals that the records read, by country slot. */
     struct OwnerWeights {
@@ -204,12 +214,15 @@ private:
     static constexpr size_t kCarryAhead = 64;
     /** The country's units that may be recorded, walked again only when its list changed; the
      *  units still listed keep their kept sums. */
-    static const std::vector<WalkedUnit>& UnitsOf(const CCountry* country, CountryUnits& kept, CarriedSums& carried);
+    const std::vector<WalkedUnit>& UnitsOf(const CCountry* country, CountryUnits& kept, CarriedSums& carried);
+    /** The units of a country no longer walked leave the provinces they were added to. */
+    void Forget(CountryUnits& kept);
     /** Marks with null a unit of the walk that is not recorded, and asks for what the recording
      *  of one that is reads first. */
     inline void CheckEligible(WalkStep& step);
-    /** Records the unit's summary in its province's entry. */
-    inline void Record(const WalkStep& step);
+    /** Records an air unit's summary in its province's entry; takes a land unit's sums, entry
+     *  and owner, and marks the provinces whose land summary must be made again. */
+    inline void Record(WalkStep& step);
     /** The rarer parts of the recording: an air unit's, and a land unit's divisions added up. */
     void RecordAir(CUnit* unit);
     static void AddUpDivisions(CUnit* unit, KeptSums& kept);
@@ -222,13 +235,26 @@ private:
     static constexpr std::ptrdiff_t kEligibleAhead = 16;
     static constexpr std::ptrdiff_t kDivisionsAhead = 8;
     void Mark(int32_t provinceId) { marked[size_t(provinceId) >> 6] |= uint64_t(1) << (provinceId & 63); }
+    void MarkDirty(int32_t provinceId) { dirty[size_t(provinceId) >> 6] |= uint64_t(1) << (provinceId & 63); }
+    bool IsDirty(int32_t provinceId) const { return (dirty[size_t(provinceId) >> 6] >> (provinceId & 63)) & 1u; }
+    /** The provinces a pruning clears: those of the map, the others kept as they are. */
+    int32_t PrunedCount() const;
 
     int32_t size;
     CForceMemoryEntry* entries;
-    /** By province, a bit set when the entry may hold something since the pruning that last
-     *  found it empty: the entries without it are as a pruning leaves them, and it spares the
-     *  pruning a walk of every entry. */
+    /** By province, a bit set when the entry may hold air records or was handed out since the
+     *  pruning that last found it without: the entries without it are as a pruning leaves them
+     *  (their land summary is the walk's), and it spares the pruning a walk of every entry. */
     std::vector<uint64_t> marked;
+    /** By province, a bit set when its entry was handed out to be written since the last pruning,
+     *  which clears its land summary; the walk's own writes leave it clear. */
+    std::vector<uint64_t> edited;
+    /** By province of the map, a bit set when its land summary must be made again at the next
+     *  walk: a pruning cleared it, or a unit came, went or changed there. The others hold what
+     *  the walk would add up again: the same sums of the same units in the same order. */
+    std::vector<uint64_t> dirty;
+    /** PrunedCount() as the walk under way found it. */
+    int32_t mapped = 0;
     /** The marked provinces of a pruning, in order; kept to spare the allocation each hour. */
     std::vector<int32_t> pruned;
     /** The units of the hour's walk in its order; kept to spare the allocation each hour. */

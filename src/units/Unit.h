@@ -210,7 +210,8 @@ public:
     uint32_t pendingOwnerId = 0;
     uint32_t sizePoints = 0;
 
-    // Automatic leader assignment: working fields each pass rewrites, and the unit's order weight
+    // Automatic leader assignment: working fields each pass rewrites for the units it weighs, and
+    // the unit's order weight
     /** The rating a new leader must beat. */
     float assignScore = 0.0f;
     /** The order key of the last pass that sorted the unit. */

@@ -599,6 +599,115 @@ TEST_F(AIWorldTest, AUnitsKeptSumGoesWithItWhenItsCountrysListChanges)
     qvtest::EndStoppedClock();
 }
 
+TEST_F(AIWorldTest, AKeptLandSummaryHasTheBitsOfOneAddedUpAgain)
+{
+    // A province's land summary is kept while no unit came, went or changed there. After each
+    // change below, every province's summary must have the bits of the plain working-out: each
+    // land unit's divisions added up, as its owner's, merged in the order of countries and lists.
+    // The anti-air values are far apart so that a merge in another order rounds otherwise.
+    MakeProvinces(5);
+    qvtest::StartStoppedClock();
+    CForceMemory memory(GetProvinceCount());
+    CCountry* first = Country(1);
+    CCountry* second = Country(2);
+    CCountry* third = Country(3);
+    const auto armed = [&](CLandUnit* army, float antiAir, float loss) {
+        CDivision* d = army->divisions.head->value;
+        d->unit = army;
+        d->air_attack = antiAir;
+        d->strength = loss;
+        return army;
+    };
+    CLandUnit* a = armed(Army(first, 2), 1e7f, 40.0f);
+    CLandUnit* b = armed(Army(second, 2), 0.3f, 70.0f);
+    CLandUnit* c = armed(Army(third, 2), -1e7f, 90.0f);
+    armed(Army(second, 3), 2.5f, 10.0f);
+    const auto plain = [&] {
+        std::vector<CForceSummary> land(static_cast<size_t>(GetProvinceCount()));
+        for (uint32_t k = 0; k < uint32_t(kCountryTableSize); ++k)
+            if (const CCountry* country = GetCountry(k))
+                for (const CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {
+                    const CUnit* u = n->removed ? nullptr : n->value;
+                    if (!u || !u->IsLandUnit() || u->province >= land.size())
+                        continue;
+                    CForceSummary sums;
+                    for (const CLinkedListNode<CDivision*>* d = u->divisions.head; d; d = d->next)
+                        sums.Add(GetDivisionForceRecord(*d->value));
+                    sums.country_id = u->owner ? u->owner->GetIndex() : uint32_t(u->ownerId);
+                    land[u->province].Add(sums);
+                }
+        return land;
+    };
+    const auto bits = [](const CForceSummary& s) {
+        return std::vector<uint32_t>{s.country_id,
+                                     std::bit_cast<uint32_t>(s.air_attack),
+                                     std::bit_cast<uint32_t>(s.soft_attack),
+                                     std::bit_cast<uint32_t>(s.hard_attack),
+                                     std::bit_cast<uint32_t>(s.anti_air_fire),
+                                     std::bit_cast<uint32_t>(s.hard_loss_value),
+                                     std::bit_cast<uint32_t>(s.soft_loss_value),
+                                     std::bit_cast<uint32_t>(s.transport_capacity),
+                                     uint32_t(s.air_count),
+                                     uint32_t(s.land_count),
+                                     uint32_t(s.naval_count)};
+    };
+    const auto hourMatches = [&](const char* what) {
+        GameTimer->date.AddHours(1);
+        memory.PruneAll();
+        memory.RecordUnits();
+        const std::vector<CForceSummary> expected = plain();
+        for (int32_t p = 0; p < GetProvinceCount(); ++p)
+            EXPECT_EQ(bits(memory.GetEntry(p)->land), bits(expected[size_t(p)])) << what << ", province " << p;
+    };
+    CCountry* gone = nullptr;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing changed", [] {}},
+        {"the middle unit moved on", [&] { b->province = 3; }},
+        {"it came back behind the others' place in the walk", [&] { b->province = 2; }},
+        {"a division weakened", [&] { b->divisions.head->value->SetStrength(35.0f); }},
+        {"a unit joined the first country's list", [&] { armed(Army(first, 2), 7.0f, 55.0f); }},
+        {"the first unit left its list", [&] { first->units.Remove(a); }},
+        {"an owner changed", [&] { c->owner = first; }},
+        {"an owner object is gone", [&] {
+             c->owner = nullptr;
+             c->ownerId = 7;
+         }},
+        {"an air unit flew over it",
+         [&] {
+             auto* flying = Unit<CAirUnit>(first, 2, 1, 13);
+             flying->AssignNewId();
+             flying->province = 2;
+             flying->base = 1;
+             first->units.AddTail(flying);
+         }},
+        {"an air record was written there",
+         [&] {
+             auto* seen = new CForceSummary;
+             seen->date = Today();
+             memory.EditEntry(2)->air.AddTail(seen);
+         }},
+        {"the summary was written from outside", [&] { memory.EditEntry(3)->land.anti_air_fire = 99.0f; }},
+        {"a country left the table",
+         [&] {
+             gone = second;
+             CountryTable[2] = nullptr;
+         }},
+        {"it came back", [&] { CountryTable[2] = gone; }},
+        {"nothing changed again", [] {}},
+    };
+    hourMatches("the first hour");
+    for (const Change& change : changes) {
+        change.apply();
+        hourMatches(change.what);
+    }
+    EXPECT_EQ(memory.GetEntry(2)->air.GetCount(), 7) << "six hours of the air unit and the record written";
+    qvtest::EndStoppedClock();
+}
+
 TEST_F(AIWorldTest, AChoicesKeptPictureOfAProvinceStandsThroughTheChoiceOnly)
 {
     // A kept picture is what the plain question gives, with the same draws; it stands through the

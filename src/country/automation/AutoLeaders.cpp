@@ -411,7 +411,6 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
         country.units,
         [](const CUnit* v) {
             __builtin_prefetch(&v->divisions.count);
-            __builtin_prefetch(&v->assignScore, 1);
             __builtin_prefetch(&v->leader);
         },
         [](const CUnit* v) {
@@ -431,7 +430,6 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
                 return false;
             if (counts)
                 counts->Unit(u);
-            u->assignScore = 0.0f;
             const int32_t n = u->divisions.GetCount();
             if (n == 0)
                 return false;
@@ -439,7 +437,7 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
                 // A player's commanders are the player's choice.
                 if (!computer)
                     return false;
-                if (commander->GetCommandLimit() >= n && !(u->HasHQDivision() && AlJunior(commander)))
+                if (commander->GetCommandLimit() >= n && !(AlJunior(commander) && u->HasHQDivision()))
                     return false;
             }
             const CCountry* controller = u->GetController();
@@ -448,9 +446,9 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
                               (computer && controller == self && u->IsLandUnit() && u->HasHQDivision() && !u->IsHQUnit());
             if (!acts)
                 return false;
-            // The present commander's rating, a little raised, is what a new one must beat.
-            if (u->leader)
-                u->assignScore = RateLeaderForUnit(u->leader, u) + 0.4f;
+            // The present commander's rating, a little raised, is what a new one must beat. Only
+            // a candidate's is read, so only a candidate's is written.
+            u->assignScore = u->leader ? RateLeaderForUnit(u->leader, u) + 0.4f : 0.0f;
             u->sortValue = float(u->GetAssignmentWeight());
             candidates.push_back(u);
             return false;

@@ -13,6 +13,7 @@
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "platform/Random.h"
+#include "platform/RandomSteps.h"
 #include "units/Unit.h"
 
 namespace {
@@ -118,13 +119,28 @@ float CCountry::SumAirSupremacyScores(const CForceSummary& a, const CForceSummar
 float CCountry::SumOwnAirSupremacyScores(const CForceSummary& a, const CForceSummary& d, const CProvince* p,
                                          int32_t rounds, const float* weight) const
 {
-    // Nothing but the draw differs from round to round.
+    // Nothing but the draw differs from round to round. The rounds' draws are the generator's
+    // state stepped on from one copy, several at once, so that the steps do not wait on one
+    // another, and written back after; the scores are summed in round order.
     const AirSupremacyTerms t = GetAirSupremacyTerms(ai_prefs.air_marshal, a, d, p);
+    constexpr int32_t kAtATime = 16;
+    static_assert(kAtATime <= int32_t(plat::kRandomSteps.size()));
     float sum = 0.0f;
-    for (int32_t i = 0; i < rounds; ++i) {
-        const float score = ScoreAirSupremacyTerms(t);
-        sum += weight ? score * weight[0] + weight[1] : score;
+    uint32_t state = plat::RandomState();
+    for (int32_t i = 0; i < rounds; i += kAtATime) {
+        const int32_t batch = std::min(rounds - i, kAtATime);
+        float scores[kAtATime];
+        for (int32_t k = 0; k < batch; ++k) {
+            const uint32_t next = state * plat::kRandomSteps[size_t(k)].mul + plat::kRandomSteps[size_t(k)].add;
+            const float draw = static_cast<float>(static_cast<int>((next >> 16) & 0x7FFFu) % 100) * 0.01f;
+            scores[k] = AirFinite(t.exchange + draw + t.anti_air);
+        }
+        for (int32_t k = 0; k < batch; ++k)
+            sum += weight ? scores[k] * weight[0] + weight[1] : scores[k];
+        state = state * plat::kRandomSteps[size_t(batch - 1)].mul + plat::kRandomSteps[size_t(batch - 1)].add;
     }
+    if (rounds > 0)
+        plat::SeedRandom(state);
     return sum;
 }
 

@@ -510,13 +510,18 @@ TEST_F(AutoLeadersTest, WorkingFieldsOfThePass)
     a->AutoAssignLeaders();
     // Over its commander's limit: a newcomer must beat the present rating and a little more.
     EXPECT_FLOAT_EQ(crowded->assignScore, RateLeaderForUnit(stretched, crowded) + 0.4f);
-    EXPECT_EQ(kept->assignScore, 0.0f);  // within its limit: no candidate
+    EXPECT_EQ(kept->assignScore, 5.0f);  // within its limit: no candidate, not written
     EXPECT_FLOAT_EQ(armour->sortValue, 8.0f + 1.0f + 2.0f);  // others add one for any brigade
     EXPECT_EQ(armour->GetAssignmentWeight(), 11);
     // No free leader could take the fleet whatever its place, so it is not weighed.
     EXPECT_EQ(bare->sortValue, 0.0f);
     EXPECT_EQ(bare->GetAssignmentWeight(), 64 + 2 + 2);  // a fleet adds each brigade
-    EXPECT_EQ(empty->assignScore, 0.0f);
+    EXPECT_EQ(empty->assignScore, 5.0f);
+    // A candidate without a commander has nothing to beat.
+    CUnit* leaderless = Unit(a, "Leaderless", 'L', {0});
+    leaderless->assignScore = 5.0f;
+    a->AutoAssignLeaders();
+    EXPECT_EQ(leaderless->assignScore, 0.0f);
 }
 
 TEST_F(AutoLeadersTest, Promotion)

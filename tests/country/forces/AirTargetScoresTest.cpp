@@ -1,6 +1,7 @@
 // What an air mission target is worth to a country, from the forces on both sides and the target.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -298,6 +299,36 @@ TEST_F(AirTargetScores, SupremacyDrawsFromTheGameGeneratorAndStaysFinite)
     attack.air_attack = std::numeric_limits<float>::infinity();
     defence.air_loss_value = 0.0f;
     EXPECT_EQ(0.0f, us->ScoreNavalStrike(attack, defence, &ProvinceArray[2]));
+}
+
+TEST_F(AirTargetScores, SummedSupremacyRoundsAreTheScoresOneByOneToTheBit)
+{
+    // The summed rounds make their draws several at a time: for any number of rounds, weighed or
+    // not, and scores cut to zero as not finite, the sum and the generator's state after must be
+    // those of the rounds scored one by one. The draws near 0 and 99 hundredths round apart.
+    Give(1, kBuildingAntiAir, 5.0f, 5.0f);
+    attack.air_loss_value = 1.0f;
+    defence.air_attack = 4.0f;
+    const float weights[2] = {1.5f, -0.3f};
+    for (const float exchangeAttack : {2.0f, 1e-3f, std::numeric_limits<float>::infinity()})
+        for (const float* weight : {static_cast<const float*>(nullptr), &weights[0]})
+            for (const int32_t rounds : {0, 1, 10, 15, 16, 17, 40}) {
+                SCOPED_TRACE(testing::Message() << exchangeAttack << " " << (weight ? "weighed" : "plain") << " "
+                                                << rounds);
+                attack.air_attack = exchangeAttack;
+                defence.air_loss_value = 3.0f;
+                plat::SeedRandom(987654321u);
+                float expected = 0.0f;
+                for (int32_t i = 0; i < rounds; ++i) {
+                    const float score = us->ScoreAirSupremacy(attack, defence, &ProvinceArray[1]);
+                    expected += weight ? score * weight[0] + weight[1] : score;
+                }
+                const uint32_t after = plat::RandomState();
+                plat::SeedRandom(987654321u);
+                const float sum = us->SumOwnAirSupremacyScores(attack, defence, &ProvinceArray[1], rounds, weight);
+                EXPECT_EQ(std::bit_cast<uint32_t>(sum), std::bit_cast<uint32_t>(expected));
+                EXPECT_EQ(plat::RandomState(), after);
+            }
 }
 
 TEST_F(AirTargetScores, AirSupplyUpToTheDepotCap)
