@@ -375,6 +375,19 @@ float CDivision::GetOrganisationChange(bool apply, CUnitHourShared* shared)
 
 namespace {
 
+/** The second rule set's regain lost to the province's weather. */
+void LoseRegainToWeather(float& v, const CProvince* p)
+{
+    if (!p)
+        return;
+    if (p->weather == 3 || p->weather == 4)
+        v -= 0.2f;
+    else if (p->weather == 5)
+        v -= 0.4f;
+    else if (p->weather == 6)
+        v -= 0.3f;
+}
+
 float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared)
 {
     const auto& c = GameConstants.combat.value;
@@ -603,14 +616,7 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
     }
     if (addMorale && !(v < 0.0f))
         v += (d.morale - 30.0f) * 0.01f;
-    if (p) {
-        if (p->weather == 3 || p->weather == 4)
-            v -= 0.2f;
-        else if (p->weather == 5)
-            v -= 0.4f;
-        else if (p->weather == 6)
-            v -= 0.3f;
-    }
+    LoseRegainToWeather(v, p);
     if (!RegainInSupply(u, shared)) {
         v = kind == RegainKind::Naval ? -0.1f : -0.5f;
     } else if (v > 0.0f) {
@@ -682,14 +688,7 @@ float CDivision::GetQuietOrganisationChange(CUnitHourShared& shared)
     }
     if (addMorale && !(v < 0.0f))
         v += (morale - 30.0f) * 0.01f;
-    if (p) {
-        if (p->weather == 3 || p->weather == 4)
-            v -= 0.2f;
-        else if (p->weather == 5)
-            v -= 0.4f;
-        else if (p->weather == 6)
-            v -= 0.3f;
-    }
+    LoseRegainToWeather(v, p);
     if (!RegainInSupply(u, &shared)) {
         v = -0.5f;
     } else if (v > 0.0f) {

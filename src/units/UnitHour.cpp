@@ -36,6 +36,18 @@
 
 namespace {
 
+/** A division's organisation after its hour's change: within 0 and its most (a most below 0 gives 0). */
+float ClampedOrganisation(float o, float most)
+{
+    if (o < 0.0f)
+        o = 0.0f;
+    if (o > most)
+        o = most;
+    if (o < 0.0f)
+        o = 0.0f;
+    return o;
+}
+
 CProvince* HourProvince(uint32_t id)
 {
     return id != 0 && IsProvinceIdInMap(static_cast<int32_t>(id)) ? ::GetProvince(id) : nullptr;
@@ -406,12 +418,7 @@ bool CUnit::OnHour()
         float o = division->organisation + division->GetOrganisationChange(true, &shared);
         if (o < 0.0f)
             o = 0.0f;
-        const float most = division->GetMaxOrganisation();
-        if (o > most)
-            o = most;
-        if (o < 0.0f)
-            o = 0.0f;
-        division->organisation = o;
+        division->organisation = ClampedOrganisation(o, division->GetMaxOrganisation());
     }
     shared.EndUnit(carries);
     ForgetSpeedSupplyAnswers();
@@ -632,14 +639,8 @@ bool CUnit::QuietHour()
             continue;
         const float most = division->GetMaxOrganisation();
         shared.atFullOrganisation = division->organisation == most;
-        float o = division->organisation + division->GetQuietOrganisationChange(shared);
-        if (o < 0.0f)
-            o = 0.0f;
-        if (o > most)
-            o = most;
-        if (o < 0.0f)
-            o = 0.0f;
-        division->organisation = o;
+        division->organisation =
+            ClampedOrganisation(division->organisation + division->GetQuietOrganisationChange(shared), most);
     }
     shared.EndUnit(true);
     const CGameDate now = Today();
