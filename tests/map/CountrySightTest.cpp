@@ -181,25 +181,10 @@ TEST_F(CountrySightTest, AnEnemyInSightWeighsOnTheSearchAsItsOwnersWholeSightSay
 {
     // Two ways from 1 to 9; the enemy army on the first is seen from a scout one-sidedly listed
     // beside it, and the search goes round exactly when the whole pass lights the army's province.
-    MakeProvinces(10);
-    Link(1, 2);
-    Link(2, 3);
-    Link(3, 9);
-    Link(1, 4);
-    Link(4, 5);
-    Link(5, 9);
-    CCountry* a = Country(1);
-    CCountry* enemy = Country(2);
-    War(a, enemy);
-    Hold(1, a);
-    for (int32_t id : {2, 3, 4, 5, 9})
-        Hold(id, enemy);
-    CLandUnit* land = Unit<CLandUnit>(a, 1);
-    const auto find = [&] {
-        CUnitPathFinder finder;
-        EXPECT_TRUE(finder.FindPath(land, &P(1), &P(9)));
-        return Path(finder);
-    };
+    const TwoWaysAtWar world = MakeTwoWaysAtWar();
+    CCountry* a = world.mover;
+    CCountry* enemy = world.enemy;
+    const auto find = [&] { return PathFromOneToNine(world.army); };
     const std::vector<int32_t> free = find();
     ASSERT_EQ(free.size(), 3u);
     const int32_t blocked = free[1];

@@ -159,6 +159,40 @@ protected:
         return ids;
     }
 
+    /** Two ways of one cost from 1 to 9, over 2 and 3 or over 4 and 5: country 1 holds 1 and is at
+     *  war with country 2, which holds the rest; an army of country 1 stands in 1. */
+    struct TwoWaysAtWar {
+        CCountry* mover = nullptr;
+        CCountry* enemy = nullptr;
+        CLandUnit* army = nullptr;
+    };
+    TwoWaysAtWar MakeTwoWaysAtWar()
+    {
+        MakeProvinces(10);
+        Link(1, 2);
+        Link(2, 3);
+        Link(3, 9);
+        Link(1, 4);
+        Link(4, 5);
+        Link(5, 9);
+        TwoWaysAtWar world;
+        world.mover = Country(1);
+        world.enemy = Country(2);
+        War(world.mover, world.enemy);
+        Hold(1, world.mover);
+        for (int32_t id : {2, 3, 4, 5, 9})
+            Hold(id, world.enemy);
+        world.army = Unit<CLandUnit>(world.mover, 1);
+        return world;
+    }
+    /** The land path the army finds from 1 to 9 (it must find one). */
+    std::vector<int32_t> PathFromOneToNine(CLandUnit* army)
+    {
+        CUnitPathFinder finder;
+        EXPECT_TRUE(finder.FindPath(army, &P(1), &P(9)));
+        return Path(finder);
+    }
+
     bool SearchFieldsClear() const
     {
         for (int32_t i = 0; i < ProvinceCount; ++i) {
