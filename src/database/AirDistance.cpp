@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,9 @@ int32_t& AirSwitch() { return GameConstants.map.integer[2]; }
 CGreatCirclePoint::CGreatCirclePoint(double latitude, double longitude)
     : cosLatitude(std::cos(latitude * kRadiansPerDegree)),
       sinLatitude(std::sin(latitude * kRadiansPerDegree)),
-      longitudeRadians(longitude * kRadiansPerDegree)
+      longitudeRadians(longitude * kRadiansPerDegree),
+      cosLongitude(std::cos(longitudeRadians)),
+      sinLongitude(std::sin(longitudeRadians))
 {
 }
 
@@ -70,6 +73,63 @@ uint16_t GreatCircleKilometres(const CGreatCirclePoint& a, const CGreatCirclePoi
     x = std::clamp(x, -1.0, 1.0);
     const float d = static_cast<float>(std::acos(x) * kEarthRadiusKm);
     return static_cast<uint16_t>(static_cast<uint32_t>(RoundHalfEven(d)) & 0xFFFFu);
+}
+
+namespace {
+// A kilometre's bounds on the angle's cosine, drawn in by kMargin on either side. The products'
+// cosine is within a few units of the last place of the plain one (1e-15), and the plain path's
+// float rounds by at most a thousandth of a kilometre: a cosine strictly within the bounds of k has
+// the plain formula round to k, as the arc cosine falls as its argument rises.
+constexpr double kMarginKm = 0.004;
+constexpr int32_t kBoundedKm = 20030;  // short of half the circumference, where the bounds fold back
+
+struct CKilometreBounds {
+    std::vector<double> below;  // the cosine at k + 0.5 - margin: a cosine above it is short of k + 0.5
+    std::vector<double> above;  // the cosine at k - 0.5 + margin: a cosine under it is past k - 0.5
+    CKilometreBounds() : below(kBoundedKm), above(kBoundedKm)
+    {
+        for (int32_t k = 0; k < kBoundedKm; ++k) {
+            below[k] = std::cos((k + 0.5 - kMarginKm) / kEarthRadiusKm);
+            above[k] = k == 0 ? 2.0 : std::cos((k - 0.5 + kMarginKm) / kEarthRadiusKm);
+        }
+    }
+};
+
+const CKilometreBounds& KilometreBounds()
+{
+    static const CKilometreBounds bounds;
+    return bounds;
+}
+
+/** An arc cosine to a small part of a kilometre on the globe, to pick the kilometre the bounds
+ *  check: its errors cost a plain working-out, never a wrong distance. */
+double RoughArcCosine(double x)
+{
+    const auto arcSine = [](double z) {
+        const double z2 = z * z;
+        const double tail = 15.0 / 336 + z2 * (105.0 / 3456 + z2 * (945.0 / 42240));
+        return z * (1.0 + z2 * (1.0 / 6 + z2 * (3.0 / 40 + z2 * tail)));
+    };
+    if (x > 0.5)
+        return 2.0 * arcSine(std::sqrt((1.0 - x) * 0.5));
+    if (x < -0.5)
+        return std::numbers::pi - 2.0 * arcSine(std::sqrt((1.0 + x) * 0.5));
+    return std::numbers::pi / 2 - arcSine(x);
+}
+}  // namespace
+
+uint16_t QuickGreatCircleKilometres(const CGreatCirclePoint& a, const CGreatCirclePoint& b)
+{
+    const double longitudes = a.cosLongitude * b.cosLongitude + a.sinLongitude * b.sinLongitude;
+    const double x = a.cosLatitude * b.cosLatitude * longitudes + a.sinLatitude * b.sinLatitude;
+    const double rough = RoughArcCosine(std::clamp(x, -1.0, 1.0)) * kEarthRadiusKm + 0.5;
+    if (rough < static_cast<double>(kBoundedKm)) {
+        const int32_t k = static_cast<int32_t>(rough);
+        const CKilometreBounds& bounds = KilometreBounds();
+        if (x > bounds.below[k] && x < bounds.above[k])
+            return static_cast<uint16_t>(k);
+    }
+    return GreatCircleKilometres(a, b);
 }
 
 uint16_t GreatCircleKilometres(double latitude1, double longitude1, double latitude2, double longitude2)
@@ -122,8 +182,9 @@ bool RebuildAirDistanceFile(const char* why)
         return false;
     }
     const int64_t pairs = int64_t(n) * (n - 1) / 2;
-    // Each position's sine and cosine once, not once for every pair it is in: the table takes 50
-    // million pairs at 10,000 provinces, and the same products give the same bytes.
+    // Each position's sines and cosines once, not once for every pair it is in: the table takes 50
+    // million pairs at 10,000 provinces. Most pairs are then bounded without a trigonometric call;
+    // the bytes stay the plain formula's.
     std::vector<CGreatCirclePoint> points;
     points.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i)
@@ -138,7 +199,7 @@ bool RebuildAirDistanceFile(const char* why)
         for (int32_t i = 0; i < n; ++i) {
             size_t at = 0;
             for (int32_t j = i + 1; j < n; ++j) {
-                const uint16_t d = GreatCircleKilometres(points[i], points[j]);
+                const uint16_t d = QuickGreatCircleKilometres(points[i], points[j]);
                 row[at++] = static_cast<uint8_t>(d & 0xFF);
                 row[at++] = static_cast<uint8_t>(d >> 8);
             }

@@ -164,6 +164,55 @@ TEST_F(AirDistanceTest, TheRebuiltTableHoldsThePlainFormulaOfEveryPair)
     EXPECT_EQ(wrong, 0);
 }
 
+// The bounded path must give the plain formula's kilometre for every pair, above all those it hands
+// on: pairs within a hair of a half kilometre (along meridians, parallels and slants), coincident
+// and nearly coincident points, antipodal and nearly antipodal ones, and a dense cluster.
+TEST_F(AirDistanceTest, TheBoundedDistanceIsThePlainFormulasNearEveryEdge)
+{
+    const auto plain = [](double lat1, double lon1, double lat2, double lon2) {
+        const double k = 0.017453292520882225;
+        const double p1 = lat1 * k, p2 = lat2 * k, l1 = lon1 * k, l2 = lon2 * k;
+        double x = std::cos(p1) * std::cos(p2) * std::cos(l2 - l1) + std::sin(p1) * std::sin(p2);
+        x = std::clamp(x, -1.0, 1.0);
+        const float d = static_cast<float>(std::acos(x) * 6378.7998046875);
+        return static_cast<uint16_t>(static_cast<uint32_t>(RoundHalfEven(d)) & 0xFFFFu);
+    };
+    const double degreesPerKm = 1.0 / (6378.7998046875 * 0.017453292520882225);
+    int32_t checked = 0, wrong = 0;
+    const auto check = [&](double lat1, double lon1, double lat2, double lon2) {
+        const uint16_t want = plain(lat1, lon1, lat2, lon2);
+        const uint16_t got = QuickGreatCircleKilometres(CGreatCirclePoint(lat1, lon1), CGreatCirclePoint(lat2, lon2));
+        ++checked;
+        if (got != want && ++wrong <= 5)
+            ADD_FAILURE() << lat1 << "," << lon1 << " to " << lat2 << "," << lon2 << ": " << got << " against " << want;
+    };
+    const double hairs[] = {-1e-3, -1e-6, -1e-9, 0.0, 1e-9, 1e-6, 1e-3, 0.0039, 0.0041, 0.25};
+    for (double km : {0.0, 1.0, 2.0, 7.0, 111.0, 1234.0, 6000.0, 10007.0, 15000.0, 20020.0, 20030.0, 20039.0}) {
+        for (double hair : hairs) {
+            const double arc = (km + 0.5 + hair) * degreesPerKm;
+            check(10.0, 20.0, 10.0 + arc, 20.0);    // along a meridian
+            check(-80.0, 33.3, -80.0 + arc, 33.3);  // past the pole for the longest
+            check(0.0, 179.9, 0.0, 179.9 + arc);    // along the equator, over the date line
+            check(0.0, -0.0001, 0.0, -0.0001 - arc);
+            check(45.0, 45.0, 45.0 + arc * 0.6, 45.0 + arc * 0.8 / std::cos(45.0 * 0.017453292520882225));
+        }
+    }
+    for (double d : {0.0, 1e-12, 1e-9, 1e-6, 1e-4, 0.004, 0.0045}) {
+        check(50.0, 8.0, 50.0 + d, 8.0);
+        check(-89.999999, 0.0, 89.999999 - d, 180.0);  // nearly antipodal
+        check(0.0, 0.0, d, 180.0 - d);
+        check(90.0, 0.0, -90.0 + d, 0.0);
+    }
+    std::vector<std::pair<double, double>> cluster;
+    for (int32_t i = 0; i < 400; ++i)
+        cluster.emplace_back(26.0 + 0.0123 * i + 1e-4 * (i % 13), -36.0 + 0.181 * (i % 40) + 3e-5 * (i % 7));
+    for (size_t i = 0; i < cluster.size(); ++i)
+        for (size_t j = i + 1; j < cluster.size(); ++j)
+            check(cluster[i].first, cluster[i].second, cluster[j].first, cluster[j].second);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checked, 80000);
+}
+
 TEST_F(AirDistanceTest, AMissingTableIsRebuiltFromTheCsvAndRead)
 {
     SetProvinces(4);
