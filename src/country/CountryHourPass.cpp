@@ -240,6 +240,7 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
                 PrefetchNeighbourRecords(*v);
             } else {
                 PrefetchDivisionChain(*v, 2);
+                PrefetchStepInfrastructure(*v);
             }
         },
         [event](CLinkedListNode<CUnit*>* node) {

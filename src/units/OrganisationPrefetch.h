@@ -47,6 +47,7 @@ namespace organisation_prefetch {
     __builtin_prefetch(&next->climate);
     __builtin_prefetch(&next->area);
     __builtin_prefetch(&next->weather);
+    __builtin_prefetch(&next->army_position);  // its night's length asks which hemisphere
     __builtin_prefetch(&next->controller);
     __builtin_prefetch(&next->port_units);
 }
@@ -162,6 +163,17 @@ namespace organisation_prefetch {
     if (const CLinkedListNode<CDivision*>* n = u.divisions.head)
         if (const CDivision* d = n->value)
             organisation_prefetch::DivisionSpeedLines(d);
+}
+
+/** For the country's walk, a unit ahead once the next province's lines are in: the working size of
+ *  its infrastructure, which the step time reads first (the building lies apart from the province). */
+[[gnu::always_inline]] inline void PrefetchStepInfrastructure(const CUnit& u)
+{
+    if (!u.movePath.head || !u.IsLandUnit())
+        return;
+    if (const CProvince* next = ProvinceAt(static_cast<int32_t>(u.movePath.head->value)))
+        if (const CBuilding* infrastructure = next->buildings[kBuildingInfrastructure])
+            __builtin_prefetch(&infrastructure->current_size);
 }
 
 /** For the country's walk, a few units ahead: the unit's lines its hour reads, so that the hour
