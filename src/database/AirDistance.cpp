@@ -60,8 +60,7 @@ CGreatCirclePoint::CGreatCirclePoint(double latitude, double longitude)
     : cosLatitude(std::cos(latitude * kRadiansPerDegree)),
       sinLatitude(std::sin(latitude * kRadiansPerDegree)),
       longitudeRadians(longitude * kRadiansPerDegree),
-      cosLongitude(std::cos(longitudeRadians)),
-      sinLongitude(std::sin(longitudeRadians))
+      unit{cosLatitude * std::cos(longitudeRadians), cosLatitude * std::sin(longitudeRadians), sinLatitude}
 {
 }
 
@@ -76,7 +75,7 @@ uint16_t GreatCircleKilometres(const CGreatCirclePoint& a, const CGreatCirclePoi
 }
 
 namespace {
-// A kilometre's bounds on the angle's cosine, drawn in by kMargin on either side. The products'
+// A kilometre's bounds on the angle's cosine, drawn in by kMargin on either side. The vectors'
 // cosine is within a few units of the last place of the plain one (1e-15), and the plain path's
 // float rounds by at most a thousandth of a kilometre: a cosine strictly within the bounds of k has
 // the plain formula round to k, as the arc cosine falls as its argument rises.
@@ -103,7 +102,7 @@ const CKilometreBounds& KilometreBounds()
 
 /** An arc cosine to a small part of a kilometre on the globe, to pick the kilometre the bounds
  *  check: its errors cost a plain working-out, never a wrong distance. */
-double RoughArcCosine(double x)
+[[gnu::always_inline]] inline double RoughArcCosine(double x)
 {
     const auto arcSine = [](double z) {
         const double z2 = z * z;
@@ -116,20 +115,23 @@ double RoughArcCosine(double x)
         return std::numbers::pi - 2.0 * arcSine(std::sqrt((1.0 + x) * 0.5));
     return std::numbers::pi / 2 - arcSine(x);
 }
-}  // namespace
-
-uint16_t QuickGreatCircleKilometres(const CGreatCirclePoint& a, const CGreatCirclePoint& b)
+[[gnu::always_inline]] inline uint16_t BoundedKilometres(const CGreatCirclePoint& a, const CGreatCirclePoint& b,
+                                                          const CKilometreBounds& bounds)
 {
-    const double longitudes = a.cosLongitude * b.cosLongitude + a.sinLongitude * b.sinLongitude;
-    const double x = a.cosLatitude * b.cosLatitude * longitudes + a.sinLatitude * b.sinLatitude;
+    const double x = a.unit[0] * b.unit[0] + a.unit[1] * b.unit[1] + a.unit[2] * b.unit[2];
     const double rough = RoughArcCosine(std::clamp(x, -1.0, 1.0)) * kEarthRadiusKm + 0.5;
     if (rough < static_cast<double>(kBoundedKm)) {
         const int32_t k = static_cast<int32_t>(rough);
-        const CKilometreBounds& bounds = KilometreBounds();
         if (x > bounds.below[k] && x < bounds.above[k])
             return static_cast<uint16_t>(k);
     }
     return GreatCircleKilometres(a, b);
+}
+}  // namespace
+
+uint16_t QuickGreatCircleKilometres(const CGreatCirclePoint& a, const CGreatCirclePoint& b)
+{
+    return BoundedKilometres(a, b, KilometreBounds());
 }
 
 uint16_t GreatCircleKilometres(double latitude1, double longitude1, double latitude2, double longitude2)
@@ -196,10 +198,11 @@ bool RebuildAirDistanceFile(const char* why)
         if (std::fwrite(head, 1, 2, f) != 2)
             return false;
         std::vector<uint8_t> row(2 * static_cast<size_t>(n));
+        const CKilometreBounds& bounds = KilometreBounds();
         for (int32_t i = 0; i < n; ++i) {
             size_t at = 0;
             for (int32_t j = i + 1; j < n; ++j) {
-                const uint16_t d = QuickGreatCircleKilometres(points[i], points[j]);
+                const uint16_t d = BoundedKilometres(points[i], points[j], bounds);
                 row[at++] = static_cast<uint8_t>(d & 0xFF);
                 row[at++] = static_cast<uint8_t>(d >> 8);
             }

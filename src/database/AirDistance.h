@@ -9,8 +9,7 @@ struct CGreatCirclePoint {
     double cosLatitude;
     double sinLatitude;
     double longitudeRadians;
-    double cosLongitude;
-    double sinLongitude;
+    double unit[3];  // the point as a vector of length one from the globe's centre
 };
 
 /** Kilometres between two points given in degrees, as the table stores them (low 16 bits). */
@@ -18,7 +17,7 @@ uint16_t GreatCircleKilometres(double latitude1, double longitude1, double latit
 /** The same distance between points made beforehand: the same bits. */
 uint16_t GreatCircleKilometres(const CGreatCirclePoint& a, const CGreatCirclePoint& b);
 /** The same bits again, most pairs without a cosine or an arc cosine: the cosine of the angle from
- *  the points' products, checked against the bounds of the kilometre it falls in; a pair near a
+ *  the points' vectors, checked against the bounds of the kilometre it falls in; a pair near a
  *  half kilometre (one in a hundred or so), or nearly antipodal, takes the plain formula. */
 uint16_t QuickGreatCircleKilometres(const CGreatCirclePoint& a, const CGreatCirclePoint& b);
 /** Writes airdist.tbl of the map folder from distances.csv; false when the csv does not fit the map. */
