@@ -152,6 +152,26 @@ namespace {
     }
 }
 
+/** For the walk of the day, a few provinces ahead: each land province's day reads the type and
+ *  sizes of every building slot, each its own object far from the province and from the others,
+ *  and would wait on them one by one. The requests read only what they fetch and change nothing. */
+[[gnu::always_inline]] inline void PrefetchProvinceDay(int32_t i)
+{
+    if (i + 16 < ProvinceCount) {
+        const CProvince& far = ProvinceArray[i + 16];
+        __builtin_prefetch(&far.buildings[1]);
+        __builtin_prefetch(&far.buildings[kBuildingSlotCount - 1]);
+    }
+    if (i + 6 < ProvinceCount) {
+        const CProvince& near = ProvinceArray[i + 6];
+        for (int32_t type = 1; type < kBuildingSlotCount; ++type)
+            if (const CBuilding* b = near.buildings[type]) {
+                __builtin_prefetch(&b->size);
+                __builtin_prefetch(&b->type);
+            }
+    }
+}
+
 }  // namespace
 
 int32_t CWorldMap::HandleEvent(CKVEvent* event)
@@ -175,10 +195,13 @@ int32_t CWorldMap::HandleEvent(CKVEvent* event)
             reach = ProvinceEventReach::kNone;
         const uint64_t notesBefore = ControlDateNotes;
         const bool hour = type == _CKVEVT_TIMER_HOUR_;
+        const bool day = type == _CKVEVT_TIMER_DAY_;
         if (reach != ProvinceEventReach::kNone)
             for (int32_t i = 0; i < ProvinceCount; ++i) {
                 if (hour)
                     PrefetchProvinceHour(i);
+                else if (day)
+                    PrefetchProvinceDay(i);
                 CProvince& p = ProvinceArray[i];
                 if ((reach == ProvinceEventReach::kOwned && !p.owner) ||
                     (reach == ProvinceEventReach::kBuilding && p.constructions.IsEmpty()))
