@@ -513,10 +513,12 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
         return 0.0f;
     }
 
-    // An army's division at its full organisation gains nothing it can keep: where nothing in its hour
-    // can make the change negative, its first division's value (the HQ reach, the supply efficiency)
-    // is not worked out. The multipliers met before it is known are kept and applied in their order.
-    const bool atFull = shared && shared->atFullOrganisation && kind == RegainKind::Land && !u.carrier;
+    // An army's or a wing's division at its full organisation gains nothing it can keep: where nothing
+    // in its hour can make the change negative, its first division's value (the HQ reach, the supply
+    // efficiency) is not worked out. The multipliers met before it is known are kept and applied in
+    // their order.
+    const bool atFull = shared && shared->atFullOrganisation &&
+                        ((kind == RegainKind::Land && !u.carrier) || kind == RegainKind::Air);
     float v = 0.0f;
     bool addMorale = true;
     if (!atFull)
@@ -598,14 +600,28 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
                 v *= kept.factors[i];
         }
     } else if (kind == RegainKind::Air) {
-        if (d.reinforcing > 0)
-            v *= 0.5f;
+        // At its full organisation the multipliers are kept: the base's share and the ground's roads
+        // multiply in turn as they do at once (a product of floats is the same either way round).
+        CRegainFactors kept;
+        if (d.reinforcing > 0) {
+            if (atFull)
+                kept.Add(0.5f);
+            else
+                v *= 0.5f;
+        }
         CAirUnit* air = u.AsAirUnit();
         if (air && air->IsAtBaseIdle()) {
-            if (const CBuilding* base = p ? p->GetAirBase() : nullptr)
-                v = RegainAirBaseShare(base) * v * p->GetInfrastructure();
+            if (const CBuilding* base = p ? p->GetAirBase() : nullptr) {
+                if (atFull) {
+                    kept.Add(RegainAirBaseShare(base));
+                    kept.Add(p->GetInfrastructure());
+                } else {
+                    v = RegainAirBaseShare(base) * v * p->GetInfrastructure();
+                }
+            }
         } else {
             v = 0.0f;
+            kept.zero = true;
         }
         CProvince* home = RegainProvince(u.base);
         const bool noFuel = !draw.Fuel(home);
@@ -613,6 +629,13 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
         setFlags(noFuel, noSupplies);
         if (noSupplies)
             v = 0.0f;
+        if (atFull && !kept.zero && !noSupplies) {
+            if (RegainKeepsFullOrganisation(d, u, p, kept, shared))
+                return 0.0f;
+            v = (1.0f + (d.morale - 30.0f) * 0.01f) * RegainFirstDivisionValue(u, shared);
+            for (int32_t i = 0; i < kept.count; ++i)
+                v *= kept.factors[i];
+        }
     }
     if (addMorale && !(v < 0.0f))
         v += (d.morale - 30.0f) * 0.01f;

@@ -125,27 +125,38 @@ bool IsSeaTerrain(const CProvince* p) { return p && (p->terrain == 8 || p->terra
 // An army's engagement check where it stands finds nothing when no battle is in its province, every
 // unit there is its owner's and it takes nothing from the holder: no battle to join, none to open,
 // no capture, no strike. Within a country's walk that answer is carried to the next army of the same
-// owner standing there while no event was routed and no unit list or owner changed since.
+// owner standing there while no event was routed and no unit list or owner changed since. A
+// country's armies stand mixed on a few provinces: the last few grounds' answers are kept.
 struct CQuietGround {
+    struct CAnswer {
+        bool known = false;
+        const CCountry* owner = nullptr;
+        uint32_t province = 0;
+        uint64_t routed = 0;
+        uint64_t owners = 0;
+        uint64_t unitLists = 0;
+        uint64_t unitOwners = 0;
+        bool Stands() const
+        {
+            return routed == RoutedEventCount && owners == ProvinceOwnersEpoch &&
+                   unitLists == CLinkedList<CUnit*>::changes && unitOwners == CUnitOwner::Changes();
+        }
+        void Take()
+        {
+            routed = RoutedEventCount;
+            owners = ProvinceOwnersEpoch;
+            unitLists = CLinkedList<CUnit*>::changes;
+            unitOwners = CUnitOwner::Changes();
+        }
+    };
+    static constexpr int32_t kAnswers = 4;
     bool open = false;
-    bool known = false;
-    const CCountry* owner = nullptr;
-    uint32_t province = 0;
-    uint64_t routed = 0;
-    uint64_t owners = 0;
-    uint64_t unitLists = 0;
-    uint64_t unitOwners = 0;
-    bool Stands() const
+    CAnswer answers[kAnswers];
+    int32_t next = 0;
+    void Forget()
     {
-        return routed == RoutedEventCount && owners == ProvinceOwnersEpoch &&
-               unitLists == CLinkedList<CUnit*>::changes && unitOwners == CUnitOwner::Changes();
-    }
-    void Take()
-    {
-        routed = RoutedEventCount;
-        owners = ProvinceOwnersEpoch;
-        unitLists = CLinkedList<CUnit*>::changes;
-        unitOwners = CUnitOwner::Changes();
+        for (CAnswer& a : answers)
+            a.known = false;
     }
 };
 thread_local CQuietGround QuietGround;
@@ -171,26 +182,39 @@ bool QuietGroundFor(CUnit& u, CProvince& here)
     return !capturer || capturer == here.controller;
 }
 
-// The engagement check where the army stands, passed over where it is shown to find nothing.
+// The engagement check where the army stands, passed over where it is shown to find nothing. Any
+// check made ends every ground's answer.
 void CheckWhereItStands(CUnit& u, bool land)
 {
     CQuietGround& quiet = QuietGround;
     CProvince* here = HourProvince(u.province);
     if (!quiet.open || !here || !StandsStillOnLand(u, land)) {
-        quiet.known = false;
+        quiet.Forget();
         CCombatServer::CheckUnit(&u, u.province);
         return;
     }
-    if (quiet.known && quiet.owner == u.GetOwner() && quiet.province == u.province && quiet.Stands())
+    const CCountry* owner = u.GetOwner();
+    CQuietGround::CAnswer* kept = nullptr;
+    for (CQuietGround::CAnswer& a : quiet.answers)
+        if (a.known && a.owner == owner && a.province == u.province) {
+            kept = &a;
+            break;
+        }
+    if (kept && kept->Stands())
         return;
-    quiet.known = QuietGroundFor(u, *here);
-    if (!quiet.known) {
+    if (!QuietGroundFor(u, *here)) {
+        quiet.Forget();
         CCombatServer::CheckUnit(&u, u.province);
         return;
     }
-    quiet.owner = u.GetOwner();
-    quiet.province = u.province;
-    quiet.Take();
+    if (!kept) {
+        kept = &quiet.answers[quiet.next];
+        quiet.next = (quiet.next + 1) % CQuietGround::kAnswers;
+    }
+    kept->known = true;
+    kept->owner = owner;
+    kept->province = u.province;
+    kept->Take();
 }
 
 // An army standing still out of battle on its own country's land with nothing to do: on land,
@@ -660,14 +684,14 @@ void OpenUnitHourCarry()
 {
     HourShared.OpenCarry();
     QuietGround.open = true;
-    QuietGround.known = false;
+    QuietGround.Forget();
 }
 
 void CloseUnitHourCarry()
 {
     HourShared.CloseCarry();
     QuietGround.open = false;
-    QuietGround.known = false;
+    QuietGround.Forget();
 }
 
 uint32_t CUnit::FindNearestOwnAirBase() const

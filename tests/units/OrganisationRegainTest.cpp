@@ -443,6 +443,129 @@ TEST_F(OrganisationRegain, AnArmyAtItsFullOrganisationSkipsItsFirstDivisionsValu
     }
 }
 
+TEST_F(OrganisationRegain, AWingAtItsFullOrganisationSkipsItsFirstDivisionsValueOnlyWhereNothingCanLowerIt)
+{
+    // A wing of two divisions at its base, each state against the plain working-out: the
+    // organisation after the hour's clamp, the flags and the stocks the draws leave are the same bit
+    // for bit, and the first division's value is asked only where a term could make the change
+    // negative (-1: either way).
+    auto* airBase = new CAirBase;
+    airBase->size = airBase->current_size = 4.0f;
+    P(1).SetBuilding(airBase);
+    struct Case {
+        const char* what;
+        std::function<void(CAirUnit&, CAirDivision&)> set;
+        int known;
+    };
+    const std::vector<std::string> losing = {"hungry", "in a storm", "low morale on poor roads",
+                                             "out of supply (no owner)"};
+    const Case cases[] = {
+        {"idle at its base, fed and in supply", [](CAirUnit&, CAirDivision&) {}, 0},
+        {"at a base half built", [airBase](CAirUnit&, CAirDivision&) { airBase->current_size = 2.0f; }, 0},
+        {"at a base bombed flat", [airBase](CAirUnit&, CAirDivision&) { airBase->current_size = 0.0f; }, 0},
+        {"at a base of no air base", [](CAirUnit& u, CAirDivision&) { u.province = u.base = 2; }, 0},
+        {"away from its base", [](CAirUnit& u, CAirDivision&) { u.base = 2; }, -1},
+        {"on its way", [](CAirUnit& u, CAirDivision&) { u.movePath.AddTail(2); }, -1},
+        {"attacked", [](CAirUnit& u, CAirDivision&) { u.combats.AddTail(nullptr); }, -1},
+        {"hungry", [this](CAirUnit&, CAirDivision&) { a->stockpile[kResourceSupplies] = 0.0f; }, -1},
+        {"out of fuel", [this](CAirUnit&, CAirDivision&) { a->stockpile[kResourceOil] = 0.0f; }, 0},
+        {"short of organisation", [](CAirUnit&, CAirDivision& d) { d.organisation = 20.0f; }, 1},
+        {"reinforcing", [](CAirUnit&, CAirDivision& d) { d.reinforcing = 1; }, 0},
+        {"in rain", [this](CAirUnit&, CAirDivision&) { P(1).weather = 3; }, 1},
+        {"in a storm", [this](CAirUnit&, CAirDivision&) { P(1).weather = 5, Roads(0.05f); }, 1},
+        {"low morale", [](CAirUnit&, CAirDivision& d) { d.morale = 10.0f; }, 1},
+        {"low morale on poor roads", [this](CAirUnit&, CAirDivision& d) { d.morale = 10.0f, Roads(0.05f); }, 1},
+        {"a morale of NaN", [](CAirUnit&, CAirDivision& d) { d.morale = std::numeric_limits<float>::quiet_NaN(); }, 1},
+        {"no transport", [this](CAirUnit&, CAirDivision&) { a->transport_capacity = -50; }, 1},
+        {"a negative offensive bonus", [](CAirUnit&, CAirDivision&) { GameConstants.combat.value[161] = -2.0f; }, 1},
+        {"vast infrastructure",
+         [this](CAirUnit&, CAirDivision&) {
+             qvtest::OwnBuilding(P(1), kBuildingInfrastructure).current_size = 2.0e6f;
+         },
+         1},
+        {"negative infrastructure",
+         [this](CAirUnit&, CAirDivision&) {
+             qvtest::OwnBuilding(P(1), kBuildingInfrastructure).current_size = -1.0f;
+         },
+         1},
+        {"a division factor of NaN",
+         [this](CAirUnit&, CAirDivision& d) {
+             a->division_type_factors[d.type][3] = std::numeric_limits<float>::quiet_NaN();
+         },
+         1},
+        {"out of supply (no owner)", [](CAirUnit& u, CAirDivision&) { u.owner = nullptr; }, 1},
+    };
+    auto after = [](const CDivision& d, float change) {
+        float o = d.organisation + change;
+        if (o < 0.0f)
+            o = 0.0f;
+        const float most = d.GetMaxOrganisation();
+        if (o > most)
+            o = most;
+        if (o < 0.0f)
+            o = 0.0f;
+        return o;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CGameConstants constants = GameConstants;
+        airBase->current_size = 4.0f;
+        CAirUnit* group = Unit<CAirUnit>(a, 1, 0);
+        group->province = group->base = 1;
+        CAirDivision* wing[2] = {new CAirDivision, new CAirDivision};
+        for (CAirDivision* d : wing) {
+            d->owner = a;
+            d->unit = group;
+            d->organisation = d->default_organisation = 30.0f;
+            d->morale = 50.0f;
+            d->supply_consumption = d->fuel_consumption = 1.0f;
+            d->type = 0;
+            group->divisions.AddTail(d);
+        }
+        a->transport_capacity = 8;
+        a->transport_load = 10;
+        c.set(*group, *wing[0]);
+        const float oil = a->stockpile[kResourceOil], supplies = a->stockpile[kResourceSupplies];
+        float plain[2];
+        for (int i = 0; i < 2; ++i)
+            plain[i] = after(*wing[i], wing[i]->GetOrganisationChange(true, nullptr));
+        const uint8_t plainFlags[2] = {wing[0]->flags[kFlagNoFuel], wing[0]->flags[kFlagNoSupplies]};
+        const float plainStocks[2] = {Oil(), Supplies()};
+        a->stockpile[kResourceOil] = oil;
+        a->stockpile[kResourceSupplies] = supplies;
+        wing[0]->flags[kFlagNoFuel] = wing[0]->flags[kFlagNoSupplies] = 7;
+        CUnitHourShared shared;
+        shared.BeginUnit(*group, false);
+        bool known = false;
+        for (int i = 0; i < 2; ++i) {
+            shared.atFullOrganisation = wing[i]->organisation == wing[i]->GetMaxOrganisation();
+            const float kept = after(*wing[i], wing[i]->GetOrganisationChange(true, &shared));
+            EXPECT_EQ(0, std::memcmp(&plain[i], &kept, sizeof kept)) << i << ": " << plain[i] << " against " << kept;
+            if (i == 0)
+                known = shared.G().firstValueKnown;
+        }
+        EXPECT_EQ(plainFlags[0], wing[0]->flags[kFlagNoFuel]);
+        EXPECT_EQ(plainFlags[1], wing[0]->flags[kFlagNoSupplies]);
+        EXPECT_EQ(0, std::memcmp(&plainStocks[0], &a->stockpile[kResourceOil], sizeof(float)));
+        EXPECT_EQ(0, std::memcmp(&plainStocks[1], &a->stockpile[kResourceSupplies], sizeof(float)));
+        if (std::find(losing.begin(), losing.end(), c.what) != losing.end()) {
+            EXPECT_LT(plain[0], 30.0f) << "the state was meant to lose organisation";
+        }
+        if (c.known >= 0) {
+            EXPECT_EQ(c.known == 1, known);
+        }
+        // Undone for the next case.
+        group->combats.RemoveAll();
+        group->movePath.RemoveAll();
+        group->owner = a;
+        P(1).weather = 0;
+        qvtest::OwnBuilding(P(1), kBuildingInfrastructure).current_size = 0.5f;
+        a->stockpile[kResourceSupplies] = a->stockpile[kResourceOil] = 1000.0f;
+        a->division_type_factors[wing[0]->type][3] = 0.0f;
+        GameConstants = constants;
+    }
+}
+
 TEST_F(OrganisationRegain, AWalksArmyStartsFromTheLastArmysAnswersOnlyWhereNothingTheyReadChanged)
 {
     // Two armies' steps, the second's from what the first's left within a country's walk: its

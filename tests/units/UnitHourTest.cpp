@@ -509,7 +509,8 @@ TEST_F(UnitHourTest, AnArmysCheckWhereItStandsIsPassedOverOnlyWhileTheGroundStay
     // Two armies of one country standing in its province, their hours in the country's walk: the
     // second's check is passed over where the first's found nothing and nothing changed between.
     // Whatever came between, the events the second's hour routes are those of its hour outside a
-    // walk, where every check is made.
+    // walk, where every check is made; also where an army on other ground of the country's had its
+    // hour between them, and where an army's check was made between.
     struct Case {
         const char* what;
         std::function<void()> between;
@@ -532,37 +533,53 @@ TEST_F(UnitHourTest, AnArmysCheckWhereItStandsIsPassedOverOnlyWhileTheGroundStay
          },
          _CKVEVT_PROVCHANGECONTROL_},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<uint16_t> seen[2];
-        for (const bool walk : {false, true}) {
-            provinces[1].SetOwnerQuiet(CountryTable[1]);
-            provinces[1].controller = CountryTable[1];
-            CountryTable[1]->GetDiplomacy()->GetRelation(2)->at_war = 0;
-            CountryTable[2]->GetDiplomacy()->GetRelation(1)->at_war = 0;
-            CUnit* first = Unit<CLandUnit>(1, 1);
-            CUnit* second = Unit<CLandUnit>(1, 1);
-            if (walk)
-                OpenUnitHourCarry();
-            Hour(first, 5);
-            c.between();
-            RoutedTypes.clear();
-            RouteObserver = NoteRouted;
-            Hour(second, 5);
-            RouteObserver = nullptr;
-            if (walk)
-                CloseUnitHourCarry();
-            for (uint16_t type : RoutedTypes)
-                if (type == _CKVEVT_PROVCHANGECONTROL_ || type == _CKVEVT_COMBAT_CREATE_)
-                    seen[walk].push_back(type);
-            provinces[1].units.Remove(first);
-            provinces[1].units.Remove(second);
+    // What runs between the two armies' hours besides: nothing, an army's hour on the country's
+    // other ground, or the hour of a fleet (whose check is made) there.
+    enum class Between { Nothing, OtherGround, CheckMade };
+    for (const Case& c : cases)
+        for (const Between also : {Between::Nothing, Between::OtherGround, Between::CheckMade}) {
+            SCOPED_TRACE(std::string(c.what) + (also == Between::OtherGround ? ", an army elsewhere between"
+                                                : also == Between::CheckMade  ? ", a fleet between"
+                                                                              : ""));
+            std::vector<uint16_t> seen[2];
+            for (const bool walk : {false, true}) {
+                provinces[1].SetOwnerQuiet(CountryTable[1]);
+                provinces[1].controller = CountryTable[1];
+                provinces[3].SetOwnerQuiet(CountryTable[1]);
+                provinces[3].controller = CountryTable[1];
+                CountryTable[1]->GetDiplomacy()->GetRelation(2)->at_war = 0;
+                CountryTable[2]->GetDiplomacy()->GetRelation(1)->at_war = 0;
+                CUnit* first = Unit<CLandUnit>(1, 1);
+                CUnit* elsewhere = Unit<CLandUnit>(3, 1);
+                CUnit* fleet = Unit<CNavalUnit>(1, 1);
+                CUnit* second = Unit<CLandUnit>(1, 1);
+                if (walk)
+                    OpenUnitHourCarry();
+                Hour(first, 5);
+                if (also == Between::OtherGround)
+                    Hour(elsewhere, 5);
+                if (also == Between::CheckMade)
+                    Hour(fleet, 5);
+                c.between();
+                RoutedTypes.clear();
+                RouteObserver = NoteRouted;
+                Hour(second, 5);
+                RouteObserver = nullptr;
+                if (walk)
+                    CloseUnitHourCarry();
+                for (uint16_t type : RoutedTypes)
+                    if (type == _CKVEVT_PROVCHANGECONTROL_ || type == _CKVEVT_COMBAT_CREATE_)
+                        seen[walk].push_back(type);
+                provinces[1].units.RemoveAll();
+                provinces[3].units.RemoveAll();
+            }
+            EXPECT_EQ(seen[0], seen[1]);
+            EXPECT_EQ(c.routed == 0 ? std::vector<uint16_t>{} : std::vector<uint16_t>{c.routed}, seen[0]);
         }
-        EXPECT_EQ(seen[0], seen[1]);
-        EXPECT_EQ(c.routed == 0 ? std::vector<uint16_t>{} : std::vector<uint16_t>{c.routed}, seen[0]);
-    }
     provinces[1].SetOwnerQuiet(CountryTable[1]);
     provinces[1].controller = CountryTable[1];
+    provinces[3].SetOwnerQuiet(nullptr);
+    provinces[3].controller = nullptr;
 }
 
 TEST_F(UnitHourTest, AQuietArmysHourInItsCountrysWalkIsItsPlainHour)
