@@ -99,8 +99,6 @@ void Format(char* out, size_t size, const CGameDate& date, const char* pattern, 
 }
 }  // namespace
 
-int32_t CGameDate::TotalHours() const { return Total(hour, day, month, year); }
-
 void CGameDate::FromHours(int32_t t)
 {
     year = static_cast<int16_t>(t / kHoursPerYear);

@@ -21,8 +21,13 @@ struct CGameDate {
 
     int8_t GetDay() const { return day; }
 
-    /** hour + 24 * (day + 30 * (month + 12 * year)), wrapping like 32-bit arithmetic. */
-    int32_t TotalHours() const;
+    /** hour + 24 * (day + 30 * (month + 12 * year)), wrapping like 32-bit arithmetic. Inline: asked
+     *  in nearly every walk of the hour. */
+    int32_t TotalHours() const
+    {
+        const int64_t total = int64_t(hour) + 24 * (int64_t(day) + 30 * (int64_t(month) + 12 * int64_t(year)));
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(total)));
+    }
     /** Days since year 0 in the game's calendar of twelve 30-day months. */
     int32_t TotalDays() const { return day + 30 * (month + 12 * year); }
     /** Sets the fields from a total; divisions truncate, so negative totals give non-positive fields. */

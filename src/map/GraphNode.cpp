@@ -244,20 +244,37 @@ void CGraphNode::ChooseMainPort()
 
 int32_t CGraphNode::FindNearestPort(CCountry* country, int32_t provinceId) const
 {
-    int32_t answer = main_port;
+    bool straits = false;
+    const int32_t port = FindNearestPortOrNone(country, provinceId, straits);
+    return port < 0 ? main_port : port;
+}
+
+int32_t CGraphNode::FindNearestPortOrNone(CCountry* country, int32_t provinceId, bool& straits) const
+{
+    straits = false;
+    int32_t answer = -1;
     if (!IsValidProvinceId(provinceId))
         return answer;
     CProvince* p = GetProvince(static_cast<uint32_t>(provinceId));
+    // Without a sea zone of its own the province reaches no port; the distance, a read far into
+    // the naval table, is read only for a port whose passage is open.
+    if (p->sea_zone <= 0)
+        return answer;
     int32_t best = 100000;
     for (CLinkedListNode<CProvince*>* pn = provinces.head; pn; pn = pn->next) {
         CProvince* q = pn->value;
         if (!q->port_units)
             continue;
-        int32_t d = Truncate(p->GetNavalDistance(static_cast<int32_t>(q->identifier)));
-        if (p->sea_zone <= 0 || !IsValidProvinceId(q->sea_zone))
+        if (!IsValidProvinceId(q->sea_zone))
             continue;
-        if (!GetProvince(static_cast<uint32_t>(q->sea_zone))->IsSeaPassageOpen(country, p->sea_zone))
+        const CProvince* zone = GetProvince(static_cast<uint32_t>(q->sea_zone));
+        if (!straits && (zone->SailingMayAskStraits(p->sea_zone) ||
+                         (IsValidProvinceId(p->sea_zone) &&
+                          GetProvince(static_cast<uint32_t>(p->sea_zone))->SailingMayAskStraits(q->sea_zone))))
+            straits = true;
+        if (!zone->IsSeaPassageOpen(country, p->sea_zone))
             continue;
+        const int32_t d = Truncate(p->GetNavalDistance(static_cast<int32_t>(q->identifier)));
         if (d < best) {
             best = d;
             answer = static_cast<int32_t>(q->identifier);

@@ -62,6 +62,10 @@ public:
     void DetachProvinces();
     void ChooseMainPort();
     int32_t FindNearestPort(CCountry* country, int32_t provinceId) const;
+    /** FindNearestPort's port, or -1 where it answers the main port for want of one; with
+     *  `straits` set where a passage asked may have read a strait (and so the country): otherwise
+     *  the answer follows from the map alone. */
+    int32_t FindNearestPortOrNone(CCountry* country, int32_t provinceId, bool& straits) const;
     /** Removes and frees every edge leading to target. */
     void RemoveEdgeTo(CGraphNode* target);
 
@@ -81,6 +85,9 @@ public:
     /** Identifier of the province through which the node is best reached by sea; 0 without provinces. */
     int32_t main_port = 0;
     int32_t words[3] = {0, 0, 0};
+    /** The node's own for the run, unlike its address, which a node made later may take. */
+    static inline uint64_t last_serial = 0;
+    const uint64_t serial = ++last_serial;
 };
 
 class CLandGraphNode : public CGraphNode {

@@ -950,6 +950,15 @@ bool CProvince::CanSailTo(const CCountry* country, int32_t targetId) const
     return IsStraitOpen(2430, country) || IsStraitOpen(2453, country);
 }
 
+bool CProvince::SailingMayAskStraits(int32_t targetId) const
+{
+    if (!IsProvinceIdInMap(targetId))
+        return false;
+    const int32_t r = region;
+    const int32_t t = GetProvince(static_cast<uint32_t>(targetId))->region;
+    return !(t == r || r < 99 || r > 103);
+}
+
 bool CProvince::IsSeaPassageOpen(const CCountry* country, int32_t otherId) const
 {
     if (!IsProvinceIdInMap(otherId))

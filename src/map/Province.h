@@ -229,6 +229,9 @@ public:
     /** The land province that commands the strait; 0 for a sea zone that is none. */
     static int32_t GetStraitGuardProvince(int32_t strait);
     bool CanSailTo(const CCountry* country, int32_t targetId) const;
+    /** Whether CanSailTo toward the target may ask a strait (and so the country): otherwise its
+     *  answer follows from the map alone. */
+    bool SailingMayAskStraits(int32_t targetId) const;
     bool IsSeaPassageOpen(const CCountry* country, int32_t otherId) const;
 
     /** Full change of controller; with the conquest flag belligerence, stocks and buildings suffer.

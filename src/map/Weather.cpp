@@ -1,5 +1,6 @@
 #include "map/Weather.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Log.h"
@@ -109,6 +110,51 @@ int64_t GroundPass(uint32_t seed, int32_t month, const std::vector<uint8_t>& inP
 
 using Node = CLinkedListNode<int32_t>;
 
+/** The ring distances to a pattern's centre asked within one weather step: the neighbour lists
+ *  stand through it, and a province is asked once for itself and again by each member next to
+ *  it, each answer a walk of its neighbours' lists. Kept per centre; a new centre asks afresh. */
+class CRingDistances {
+public:
+    void Begin()
+    {
+        const size_t n = static_cast<size_t>(ProvinceCount);
+        if (stamps_.size() != n) {
+            stamps_.assign(n, 0);
+            rings_.assign(n, 0);
+            stamp_ = 0;
+        }
+        centre_ = -1;
+    }
+    int32_t Of(int32_t id, int32_t centre)
+    {
+        if (centre != centre_) {
+            centre_ = centre;
+            if (++stamp_ == 0) {
+                std::fill(stamps_.begin(), stamps_.end(), 0u);
+                stamp_ = 1;
+            }
+        }
+        const size_t i = static_cast<size_t>(id);
+        if (stamps_[i] != stamp_) {
+            rings_[i] = static_cast<int8_t>(GetProvinceRingDistance(At(id), centre));
+            stamps_[i] = stamp_;
+        }
+        return rings_[i];
+    }
+
+private:
+    std::vector<uint32_t> stamps_;
+    std::vector<int8_t> rings_;
+    uint32_t stamp_ = 0;
+    int32_t centre_ = -1;
+};
+
+CRingDistances& RingDistances()
+{
+    static CRingDistances rings;
+    return rings;
+}
+
 /** Rain (snow in the cold) spreads from s to its neighbours; appended ones go to the tail. */
 void Spread(CWeatherPattern& pattern, const CProvince& s, int r2, int32_t month, Node*& firstAppended)
 {
@@ -119,7 +165,7 @@ void Spread(CWeatherPattern& pattern, const CProvince& s, int r2, int32_t month,
         if (n.HasBadWeather() || n.climate == kClimateArid || IsDrySeason(month, n))
             continue;
         const int32_t base = IsRainySeason(month, n) ? 3 : 5;
-        int32_t k = GetProvinceRingDistance(n, pattern.centre) * base;
+        int32_t k = RingDistances().Of(r.id, pattern.centre) * base;
         if (k < 1)
             k = 1;
         if (r2 % k == 0) {
@@ -171,7 +217,7 @@ void PatternPass(CWeatherPattern& pattern, int32_t month, plat::CSharedRandom& r
                 remove = true;
             }
         } else {
-            const int32_t d = GetProvinceRingDistance(s, pattern.centre);
+            const int32_t d = RingDistances().Of(id, pattern.centre);
             if (d == 3) {
                 const int k = IsRainySeason(month, s) ? 12 : 6;
                 if (r2 % k == 0) {
@@ -414,6 +460,7 @@ void UpdateWeather(uint32_t seed)
                 inPattern[static_cast<size_t>(m->value)] = 1;
     // The provinces not ignored are counted in the ground pass, which walks them all anyway.
     const int64_t notIgnored = GroundPass(seed, month, inPattern, rng);
+    RingDistances().Begin();
     for (CLinkedListNode<CWeatherPattern*>* n = WeatherPatterns.head; n; n = n->next)
         PatternPass(*n->value, month, rng);
 

@@ -214,6 +214,77 @@ private:
 
 SeaRouteMemo SeaRoutes;
 
+/**
+ * The nearest ports the routes are laid between. Where no passage asked may read a strait, the
+ * answer reads the map alone (the node's provinces, their ports, sea zones and regions, and the
+ * naval table), the same for every country on every day while the map stands; the node's main
+ * port, which moves with its supplies, is read afresh where no port was found.
+ */
+class NearestPortMemo {
+public:
+    int32_t Find(const CGraphNode* node, CCountry* country, int32_t provinceId)
+    {
+        if (epoch_ != SeaGeographyEpoch || array_ != ProvinceArray || count_ != ProvinceCount ||
+            navalSize_ != NavalDistanceSize || navalTable_ != NavalDistanceTable.data() ||
+            navalCells_ != NavalDistanceMappedCells) {
+            answers_.clear();
+            epoch_ = SeaGeographyEpoch;
+            array_ = ProvinceArray;
+            count_ = ProvinceCount;
+            navalSize_ = NavalDistanceSize;
+            navalTable_ = NavalDistanceTable.data();
+            navalCells_ = NavalDistanceMappedCells;
+        }
+        const Key key{node->serial, provinceId};
+        const auto it = answers_.find(key);
+        const CLinkedList<CProvince*>& list = node->provinces;
+        if (it != answers_.end() && it->second.head == list.head && it->second.count == list.count &&
+            it->second.removals == list.removals)
+            return it->second.port < 0 ? node->main_port : it->second.port;
+        bool straits = false;
+        const int32_t port = node->FindNearestPortOrNone(country, provinceId, straits);
+        if (!straits) {
+            if (answers_.size() >= kMaxAnswers)
+                answers_.clear();
+            answers_[key] = Answer{port, list.head, list.count, list.removals};
+        } else if (it != answers_.end()) {
+            answers_.erase(it);
+        }
+        return port < 0 ? node->main_port : port;
+    }
+
+private:
+    static constexpr size_t kMaxAnswers = 1u << 16;
+    struct Key {
+        uint64_t node;
+        int32_t province;
+        bool operator==(const Key& o) const { return node == o.node && province == o.province; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return size_t(k.node * 0x9E3779B97F4A7C15ull) ^ size_t(uint32_t(k.province));
+        }
+    };
+    /** The node's list as the answer found it: it gains no province without its count growing
+     *  and loses none without a removal counted. */
+    struct Answer {
+        int32_t port;
+        const CLinkedListNode<CProvince*>* head;
+        int32_t count;
+        uint32_t removals;
+    };
+    std::unordered_map<Key, Answer, KeyHash> answers_;
+    uint32_t epoch_ = 0;
+    const CProvince* array_ = nullptr;
+    int32_t count_ = -1;
+    int32_t navalSize_ = -1;
+    const float* navalTable_ = nullptr;
+    const uint8_t* navalCells_ = nullptr;
+};
+
+NearestPortMemo NearestPorts;
+
 /** The share of goods that passes the route's hostile fleets. */
 float SeaRouteFactor(const CCountry* self, const std::vector<CProvince*>& provinces, int32_t scale)
 {
@@ -383,11 +454,11 @@ void CCountry::UpdateTradeRouteFactors()
             if (!t || (h->controller && h->controller->IsAtWarWith(i)))
                 continue;
             if (t->controller == c)
-                t = ProvinceAt(n->FindNearestPort(c, static_cast<int32_t>(h->identifier)));
+                t = ProvinceAt(NearestPorts.Find(n, c, static_cast<int32_t>(h->identifier)));
             if (!t)
                 continue;
             if (h->controller == this) {
-                if (CProvince* nearer = ProvinceAt(k->FindNearestPort(this, static_cast<int32_t>(t->identifier))))
+                if (CProvince* nearer = ProvinceAt(NearestPorts.Find(k, this, static_cast<int32_t>(t->identifier))))
                     h = nearer;
             }
         }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "country/diplomacy/Treaty.h"
@@ -14,6 +15,9 @@
 #include "map/GraphNode.h"
 #include "map/MapFixture.h"
 #include "map/PortUnitHolder.h"
+#include "map/Province.h"
+#include "map/ProvinceGraph.h"
+#include "map/SeaGeographyEpoch.h"
 
 namespace {
 
@@ -246,6 +250,85 @@ TEST_F(TradeRoutes, EveryDayAndAtTheStart)
         EXPECT_EQ(a->country_factor[d->GetIndex()], 1.0f) << type;
         EXPECT_EQ(a->country_factor[0], 0.0f) << type;
     }
+}
+
+// With the port search on, the route ends at the partner's port nearest the home port. The answer
+// is kept from day to day; a port set or cleared, or a province gone from the partner's node,
+// gives the answer a fresh search gives.
+TEST_F(TradeRoutes, TheKeptNearestPortFollowsThePortsAndThePartnersNode)
+{
+    const uint8_t portSearch = GameConstants.mod.on[5];
+    GameConstants.mod.on[5] = 1;
+    DestroyProvinceGraph();
+    // D also holds 19, a port on 17 beside its capital 20.
+    Link(17, 19);
+    Link(19, 20);
+    P(19).SetPort(17);
+    Hold(19, d);
+    BuildProvinceGraph();
+    War(a, e);
+    CGraphNode* node = P(20).graph_node;
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(P(19).graph_node, node);
+    ASSERT_EQ(node->main_port, 20);
+    // From A's port 1, 19 lies nearer than the main port 20.
+    const int32_t n = ProvinceCount;
+    for (int32_t i = 0; i < n; ++i)
+        P(i).naval_index = i;
+    NavalDistanceSize = n;
+    NavalDistanceTable.assign(size_t(n) * size_t(n), 0.0f);
+    NavalDistanceTable[size_t(1) * size_t(n) + 20] = 50.0f;
+    NavalDistanceTable[size_t(1) * size_t(n) + 19] = 30.0f;
+    ++SeaGeographyEpoch;
+    auto routeEnd = [&]() -> int32_t {
+        a->UpdateTradeRouteFactors();
+        const std::vector<CProvince*>* route = a->country_paths ? a->country_paths->Find(d->GetIndex()) : nullptr;
+        return route && !route->empty() ? int32_t(route->back()->identifier) : -1;
+    };
+    EXPECT_EQ(routeEnd(), 19);
+    EXPECT_EQ(routeEnd(), 19);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int32_t end;
+    };
+    const Case cases[] = {
+        {"the nearer port cleared", [&] { P(19).SetPort(0); }, 20},
+        {"set again", [&] { P(19).SetPort(17); }, 19},
+        {"the nearer port's province gone from the node", [&] { node->RemoveProvince(&P(19)); }, 20},
+        {"back in the node", [&] { node->AddProvince(&P(19)); }, 19},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        const int32_t fresh = node->FindNearestPort(d, 1);
+        EXPECT_EQ(fresh, k.end) << k.what;
+        EXPECT_EQ(routeEnd(), fresh) << k.what;
+    }
+    NavalDistanceTable.clear();
+    NavalDistanceSize = 0;
+    ++SeaGeographyEpoch;
+    GameConstants.mod.on[5] = portSearch;
+}
+
+// A passage between sea zones of the straits' regions reads the country: such an answer is not
+// kept. Elsewhere the answer reads only the map.
+TEST_F(TradeRoutes, ANearestPortPastAStraitIsToldApart)
+{
+    CGraphNode* node = P(20).graph_node;
+    ASSERT_NE(node, nullptr);
+    bool straits = true;
+    EXPECT_EQ(node->FindNearestPortOrNone(d, 1, straits), 20);
+    EXPECT_FALSE(straits);
+    for (const auto& [home, there] : {std::pair{99, 100}, std::pair{100, 0}, std::pair{0, 101}}) {
+        P(11).region = home;
+        P(18).region = there;
+        EXPECT_EQ(node->FindNearestPortOrNone(d, 1, straits), 20) << home << " " << there;
+        EXPECT_TRUE(straits) << home << " " << there;
+    }
+    // No sea zone of its own: no port, the main port answers.
+    EXPECT_EQ(node->FindNearestPortOrNone(d, 2, straits), -1);
+    EXPECT_EQ(node->FindNearestPort(d, 2), node->main_port);
 }
 
 // The factors are the countries' trade efficiency: an agreement delivers by the mean of the two.
