@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 #include "core/Log.h"
@@ -386,10 +385,40 @@ namespace {
 void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts, CLeaderPassRun* run);
 void AlPromoteShortRanks(CCountry& country, CLeaderRankCounts& counts, CLeaderPassRun* run);
 
-/** The marks of what a quiet pass reads, as they stand now; `quiet` left clear. */
+void AlFetchEntry(const CLeader* l)
+{
+    __builtin_prefetch(&l->unit);  // with its country and dormant marks
+    __builtin_prefetch(&l->startyear);
+    __builtin_prefetch(&l->rank);  // with its category
+}
+
+CLeaderPassEntry AlEntry(const CLeader* l, int32_t year)
+{
+    CLeaderPassEntry e;
+    if (!l)
+        return e;
+    e.leader = l;
+    e.traits = l->traits;
+    e.rank = l->rank;
+    e.category = l->category;
+    e.skill = l->skill;
+    const bool due = l->rank >= 1 && l->rank <= 3 && l->rank_year[l->rank - 1] <= year;
+    e.marks = (l->IsActiveCommander() ? 1u : 0u) | (l->dormant ? 2u : 0u) | (due ? 4u : 0u);
+    return e;
+}
+
+void AlRatios(const CCountry& country, float out[9])
+{
+    const CAILeaderRatioPrefs& r = country.ai_prefs.leader_ratio;
+    const float ratios[9] = {r.land_field_marshal, r.land_general,  r.land_lt_general,
+                             r.sea_grand_admiral,  r.sea_admiral,   r.sea_vice_admiral,
+                             r.air_marshal,        r.air_general,   r.air_lt_general};
+    std::copy(ratios, ratios + 9, out);
+}
+
+/** The marks of what a quiet pass reads, as they stand now. */
 void AlTakeMarks(CCountry& country, CLeaderPassMark& m)
 {
-    m.quiet = false;
     m.passedOver = 0;
     m.inputs = country.leader_inputs;
     m.world = LeaderInputsWorld;
@@ -399,34 +428,37 @@ void AlTakeMarks(CCountry& country, CLeaderPassMark& m)
     m.unitRemovals = country.units.removals;
     m.year = Today().year;
     m.computer = country.IsComputerControlled();
-    const CAILeaderRatioPrefs& r = country.ai_prefs.leader_ratio;
-    const float ratios[9] = {r.land_field_marshal, r.land_general,  r.land_lt_general,
-                             r.sea_grand_admiral,  r.sea_admiral,   r.sea_vice_admiral,
-                             r.air_marshal,        r.air_general,   r.air_lt_general};
-    std::copy(ratios, ratios + 9, m.ratios);
+    AlRatios(country, m.ratios);
     m.leaders.clear();
-    for (const CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next) {
-        if (node->removed)
-            continue;
-        CLeaderPassEntry e;
-        if (const CLeader* l = node->value) {
-            e.leader = l;
-            e.traits = l->traits;
-            e.rank = l->rank;
-            e.category = l->category;
-            e.skill = l->skill;
-            const bool due = l->rank >= 1 && l->rank <= 3 && l->rank_year[l->rank - 1] <= m.year;
-            e.marks = (l->IsActiveCommander() ? 1u : 0u) | (l->dormant ? 2u : 0u) | (due ? 4u : 0u);
-        }
-        m.leaders.push_back(e);
-    }
+    country.leader_nodes.Walk<kLightWalkAhead>(country.leaders, AlFetchEntry, [&](CLinkedListNode<CLeader*>* node) {
+        if (!node->removed)
+            m.leaders.push_back(AlEntry(node->value, m.year));
+        return false;
+    });
 }
 
-bool AlSameMarks(const CLeaderPassMark& a, const CLeaderPassMark& b)
+/** Whether everything the marks hold stands as they hold it; the counts first, the leaders last. */
+bool AlMarksStand(CCountry& country, const CLeaderPassMark& m)
 {
-    return a.inputs == b.inputs && a.world == b.world && a.divisionLists == b.divisionLists &&
-           a.hqChanges == b.hqChanges && a.units == b.units && a.unitRemovals == b.unitRemovals && a.year == b.year &&
-           a.computer == b.computer && std::equal(a.ratios, a.ratios + 9, b.ratios) && a.leaders == b.leaders;
+    if (m.inputs != country.leader_inputs || m.world != LeaderInputsWorld ||
+        m.divisionLists != CLinkedList<CDivision*>::changes || m.hqChanges != CDivisionBaseType::HQChanges() ||
+        m.units != country.units.count || m.unitRemovals != country.units.removals || m.year != Today().year ||
+        m.computer != country.IsComputerControlled())
+        return false;
+    float ratios[9];
+    AlRatios(country, ratios);
+    if (!std::equal(ratios, ratios + 9, m.ratios))
+        return false;
+    size_t i = 0;
+    bool same = true;
+    country.leader_nodes.Walk<kLightWalkAhead>(country.leaders, AlFetchEntry, [&](CLinkedListNode<CLeader*>* node) {
+        if (node->removed)
+            return false;
+        same = i < m.leaders.size() && m.leaders[i] == AlEntry(node->value, m.year);
+        ++i;
+        return !same;
+    });
+    return same && i == m.leaders.size();
 }
 
 /** A pass that would have acted where the marks said it would not: the marks miss a change. */
@@ -453,11 +485,10 @@ void AutoAssignAndPromoteLeaders(CCountry& country)
 {
     NoteAutomationTask(country, "AutoAssignLeaders");
     // A pass that sent nothing and weighed nothing sends nothing again while nothing it read changed.
-    thread_local CLeaderPassMark now;
-    AlTakeMarks(country, now);
-    if (LeaderPassSkips && country.leader_pass.quiet && AlSameMarks(country.leader_pass, now)) {
+    CLeaderPassMark& mark = country.leader_pass;
+    if (LeaderPassSkips && mark.quiet && AlMarksStand(country, mark)) {
         NoteAutomationTask(country, "AutoPromoteLeaders");
-        ++country.leader_pass.passedOver;
+        ++mark.passedOver;
         static const bool check = std::getenv("QV_LEADER_PASS_CHECK") != nullptr;
         if (check)
             AlCheckSkip(country);
@@ -470,8 +501,10 @@ void AutoAssignAndPromoteLeaders(CCountry& country)
     AlAssignLeaders(country, &counts, &run);
     NoteAutomationTask(country, "AutoPromoteLeaders");
     AlPromoteShortRanks(country, counts, &run);
-    now.quiet = !run.sent && !run.weighed && !run.foreign;
-    std::swap(country.leader_pass, now);
+    // Having sent nothing, the pass left what it read as it was: the marks are taken after it.
+    mark.quiet = !run.sent && !run.weighed && !run.foreign;
+    if (mark.quiet)
+        AlTakeMarks(country, mark);
 }
 
 namespace {
