@@ -1,6 +1,7 @@
 // What the computer's leader assignment and promotions read of a country's units and of their
-// commanders moves a count of the country's (CCountry::leader_inputs): a unit's commander or
-// controller, a commander's rank, category, skill, traits, unit, country or activity. A pass that
+// commanders moves a count of the country's (CCountry::leader_inputs): a unit's commander,
+// controller or divisions list, a commander's rank, category, skill, traits, unit, country or
+// activity. A pass that
 // sent nothing is not walked again while the count and the other marks it keeps stand.
 #pragma once
 #include <cstdint>

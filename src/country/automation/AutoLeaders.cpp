@@ -422,7 +422,6 @@ void AlTakeMarks(CCountry& country, CLeaderPassMark& m)
     m.passedOver = 0;
     m.inputs = country.leader_inputs;
     m.world = LeaderInputsWorld;
-    m.divisionLists = CLinkedList<CDivision*>::changes;
     m.hqChanges = CDivisionBaseType::HQChanges();
     m.units = country.units.count;
     m.unitRemovals = country.units.removals;
@@ -441,7 +440,7 @@ void AlTakeMarks(CCountry& country, CLeaderPassMark& m)
 bool AlMarksStand(CCountry& country, const CLeaderPassMark& m)
 {
     if (m.inputs != country.leader_inputs || m.world != LeaderInputsWorld ||
-        m.divisionLists != CLinkedList<CDivision*>::changes || m.hqChanges != CDivisionBaseType::HQChanges() ||
+        m.hqChanges != CDivisionBaseType::HQChanges() ||
         m.units != country.units.count || m.unitRemovals != country.units.removals || m.year != Today().year ||
         m.computer != country.IsComputerControlled())
         return false;

@@ -26,7 +26,6 @@ struct CLeaderPassMark {
     uint32_t passedOver = 0;
     uint64_t inputs = 0;
     uint64_t world = 0;
-    uint64_t divisionLists = 0;
     uint64_t hqChanges = 0;
     int32_t units = 0;
     uint32_t unitRemovals = 0;

@@ -185,6 +185,14 @@ public:
         units.push_back(u);
         return u;
     }
+    /** The division joins the unit by the country's event, leaving the unit it was in. */
+    static void MoveDivision(CCountry* c, CDivision* d, CUnit* to)
+    {
+        CKVEvent32 add(_CKVEVT_ADD_DIVISION_, c->GetId());
+        add.SetId(14, to->GetId());
+        add.SetId(20, d->GetId());
+        c->OnAddDivision(&add);
+    }
     static void Command(CUnit* u, CLeader* l)
     {
         u->SetLeader(l);
@@ -846,7 +854,7 @@ TEST_F(AutoLeadersTest, AQuietPassIsPassedOverUntilWhatItReadsChanges)
     CCountry* a = CountryTable[1];
     CCountry* b = CountryTable[2];
     struct World {
-        CUnit *corps, *bare, *guard, *reserve, *front;
+        CUnit *corps, *bare, *guard, *reserve, *front, *staff;
         CLeader *holder, *chief, *green, *marshal, *sleeper, *later;
     };
     auto build = [&](bool staff) {
@@ -860,6 +868,8 @@ TEST_F(AutoLeadersTest, AQuietPassIsPassedOverUntilWhatItReadsChanges)
         for (float* r : ratios)
             *r = 0.0f;
         a->ai_prefs.leader_ratio.land_general = 1.0f;
+        // Nine or ten land divisions want one field marshal, who is there; eleven want two.
+        a->ai_prefs.leader_ratio.land_field_marshal = 0.19f;
         GameTimer->date.year = 1936;
         World w{};
         w.holder = Leader(a, "Holder", 0, 3, 2);
@@ -876,7 +886,7 @@ TEST_F(AutoLeadersTest, AQuietPassIsPassedOverUntilWhatItReadsChanges)
         w.front = staff ? Unit(a, "Front", 'L', {10, 0, 0}) : Unit(a, "Front", 'L', {0, 0, 0});
         Command(w.front, w.marshal);
         if (staff)
-            Unit(a, "Staff", 'L', {10});
+            w.staff = Unit(a, "Staff", 'L', {10});
         Leader(a, "Sailor", 1, 3, 2);
         w.sleeper = Leader(a, "Sleeper", 0, 3, 4);
         w.sleeper->dormant = 1;
@@ -919,17 +929,28 @@ TEST_F(AutoLeadersTest, AQuietPassIsPassedOverUntilWhatItReadsChanges)
              kill.SetId(14, w.chief->GetId());
              a->OnKillLeader(&kill);
          }},
+        {"a division joins a unit",
+         [](AutoLeadersTest&, CCountry* a, CCountry*, const World& w) {
+             auto* d = new CDivision;
+             d->base_type = 0;
+             d->AssignNewId();
+             MoveDivision(a, d, w.bare);
+         }, true},
         {"a headquarters division joins a unit",
-         [](AutoLeadersTest&, CCountry*, CCountry*, const World& w) {
+         [](AutoLeadersTest&, CCountry* a, CCountry*, const World& w) {
              auto* d = new CDivision;
              d->base_type = 10;
-             w.bare->divisions.AddTail(d);
+             d->AssignNewId();
+             MoveDivision(a, d, w.bare);
          }},
         {"a division becomes a headquarters", [](AutoLeadersTest&, CCountry*, CCountry*, const World& w) {
              w.bare->divisions.head->value->base_type = 10;
          }},
-        {"a headquarters division leaves a unit", [](AutoLeadersTest&, CCountry*, CCountry*, const World& w) {
-             w.front->divisions.RemoveNode(w.front->divisions.head);
+        {"a headquarters division leaves a unit", [](AutoLeadersTest&, CCountry* a, CCountry*, const World& w) {
+             CDivision* d = w.front->divisions.head->value;
+             d->AssignNewId();
+             d->unit = w.front;
+             MoveDivision(a, d, w.staff);
          }, true},
         {"a headquarters is raised", [](AutoLeadersTest& t, CCountry* a, CCountry*, const World&) { t.Unit(a, "Staff", 'L', {10}); }},
         {"a unit is lost", [](AutoLeadersTest&, CCountry* a, CCountry*, const World& w) { a->units.Remove(w.reserve); },
