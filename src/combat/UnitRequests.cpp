@@ -111,6 +111,7 @@ int32_t MergeUnits(CKVEvent* event)
     divisions.iterating = outer;
     if (!outer)
         divisions.RemoveMarkedNodes();
+    NoteLeaderInputs(dissolved);
     SendTransferAll(_CKVEVT_TRANSFER_ALL_LEADERS_, dissolved, staying);
     SendTransferAll(_CKVEVT_TRANSFER_ALL_ARMIES_, dissolved, staying);
     SendDisband(dissolved);

@@ -157,6 +157,7 @@ CCountry::~CCountry()
     if (self < uint32_t(kCountryTableSize) && CountryTable[self] == this)
         CountryTable[self] = nullptr;
     ++ProvinceOwnersEpoch;
+    ++LeaderInputsWorld;
 
     delete leader_table;
     leader_table = nullptr;

@@ -9,6 +9,7 @@
 
 #include "country/prefs/AIPrefs.h"
 #include "country/BaseVictoryPoints.h"
+#include "country/automation/LeaderPassMark.h"
 #include <string>
 
 #include "core/EventReceiver.h"
@@ -1064,6 +1065,10 @@ public:
     CLinkedList<CLeader*> leaders;
     /** The leaders' nodes in a flat array for the hourly assignment's walk. */
     CListNodeCache<CLeader*> leader_nodes;
+    /** Moved by every change the leaders' pass reads of the units and their commanders (see
+     *  units/LeaderInputs.h); the pass's own marks of what it last read. */
+    uint64_t leader_inputs = 0;
+    CLeaderPassMark leader_pass;
     /** Owned. */
     LeaderTable* leader_table = nullptr;
     CBaseVictoryPoints base_vp;

@@ -13,6 +13,7 @@
 #include "graphics/Visual.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"
+#include "units/LeaderInputs.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void CreateCountryObject(uint32_t countryId)
     CCountry* country = NewCountryOfKind(CountryControllerKind[countryId]);
     CountryTable[countryId] = country;
     ++ProvinceOwnersEpoch;
+    ++LeaderInputsWorld;
     country->LoadCounterImages(GetCountryTag(countryId));
     country->SetName(GetCountryName(static_cast<int32_t>(countryId)));
     country->SetId(CObjectId(kKindCountry, countryId));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "units/ForceSummary.h"
+#include "units/LeaderInputs.h"
 #include "database/FlagSet.h"
 #include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
@@ -543,6 +544,7 @@ void CGlobalData::ScheduleScriptedEvents()
 
 void CGlobalData::MarkDormantObjects()
 {
+    ++LeaderInputsWorld;
     if (dormantLeaders)
         for (auto* node = dormantLeaders->head; node; node = node->next)
             if (auto* leader = dynamic_cast<CLeader*>(FindRegisteredObject(node->value)))

@@ -76,6 +76,7 @@ void RaiseToThreshold(CLeader* leader)
 
 void LoadLeaderFiles(int32_t filter, bool logged)
 {
+    ++LeaderInputsWorld;
     ForEachListedFile("leaders", logged, {"Leaders", "\n\nLoading Leaders\n{\n", "}\n", "Leader"},
                       [filter](const std::string& path) { ReadLeaderFile(path.c_str(), filter); });
 }
@@ -253,6 +254,7 @@ void CGlobalData::DistributeMinisters(uint32_t countryId, CLinkedList<CMinister*
 
 void CGlobalData::DistributeLeaders()
 {
+    ++LeaderInputsWorld;
     const int32_t year = Today().year;
     for (auto* node = leaders.head; node; node = node->next) {
         CLeader* leader = node->value;
@@ -274,6 +276,7 @@ void CGlobalData::DistributeLeaders()
 
 void CGlobalData::DistributeLeadersOfCountry(uint32_t countryId)
 {
+    ++LeaderInputsWorld;
     CCountry* country = GetCountry(countryId);
     if (!country)
         return;

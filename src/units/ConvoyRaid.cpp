@@ -67,6 +67,7 @@ CDivision* RaidShip(CNavalUnit* fleet, CCountry* country, const CDivisionModel* 
     }
     d->strength = d->max_strength;
     fleet->divisions.AddTail(d);
+    NoteLeaderInputs(fleet);
     return d;
 }
 

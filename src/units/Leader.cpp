@@ -72,9 +72,31 @@ bool CLeader::IsActiveCommander() const
 
 void CLeader::SetCountry(CCountry* holder)
 {
+    NoteLeaderInputs(this);
     country = holder;
     if (holder)
         countryId = static_cast<int32_t>(holder->GetIndex());
+    NoteLeaderInputs(this);
+}
+
+void NoteLeaderInputs(CCountry* country)
+{
+    if (country)
+        ++country->leader_inputs;
+}
+
+void NoteLeaderInputs(const CUnit* unit)
+{
+    if (unit)
+        NoteLeaderInputs(static_cast<CCountry*>(unit->owner));
+}
+
+void NoteLeaderInputs(const CLeader* leader)
+{
+    if (!leader)
+        return;
+    NoteLeaderInputs(leader->country);
+    NoteLeaderInputs(leader->unit);
 }
 
 bool CLeader::IsPlaceholder() const { return unit && &unit->defaultLeader == this; }
@@ -116,6 +138,7 @@ void CLeader::UpdateRankByYear()
     for (int32_t r = 0; r < 4; ++r)
         if (r < rank && rank_year[r] <= year) {
             rank = r;
+            NoteLeaderInputs(this);
             return;
         }
 }
@@ -131,6 +154,7 @@ void CLeader::SetSkill(int32_t value)
 {
     const int32_t before = skill;
     skill = value < 0 ? 0 : value > 10 ? 10 : value;
+    NoteLeaderInputs(this);
     if (experience < LeaderSkillThreshold(skill))
         experience = LeaderSkillThreshold(skill);
     // A leader's first skill is where it starts, not a step of its career.
@@ -171,6 +195,7 @@ void CLeader::Promote(bool keepSkill)
     if (rank <= 0)
         return;
     rank = rank - 1;
+    NoteLeaderInputs(this);
     if (BattleHistoryList)
         BattleHistoryList->RecordRank(this, rank);
     if (keepSkill)
@@ -198,6 +223,7 @@ void CLeader::AddTrait(int32_t trait, bool notify)
     if (!(traits & bit) && BattleHistoryList)
         BattleHistoryList->RecordTrait(this, trait);
     traits |= bit;
+    NoteLeaderInputs(this);
 }
 
 const char* GetLeaderRankName(int32_t category, int32_t rank)
@@ -291,6 +317,7 @@ CLeader* FindLeaderById(const CObjectId& leaderId)
 
 int32_t CLeader::LoadFromScript(CStatementReader& reader, CLeader** named)
 {
+    ++LeaderInputsWorld;
     CLeader* target = this;
     bool taken = false;
     int32_t yearsRead = 0;
@@ -503,6 +530,7 @@ CLeader* LeaderTable::FindByName(const char* text) const
 
 int32_t CLeader::ReadChanges(CStatementReader& reader)
 {
+    ++LeaderInputsWorld;
     CLeader* target = this;
     bool taken = false;
     for (;;) {

@@ -5,6 +5,7 @@
 
 #include "core/LinkedList.h"
 #include "core/RegisteredReceiver.h"
+#include "units/LeaderInputs.h"
 
 class CCountry;
 class CBlockNode;
@@ -28,7 +29,7 @@ public:
     /** The country pointer and its id; a null country keeps the id. */
     void SetCountry(CCountry* holder);
     CCountry* GetCountry() const { return country; }
-    void SetUnit(CUnit* commanded) { unit = commanded; }
+    void SetUnit(CUnit* commanded) { NoteLeaderInputs(this), unit = commanded, NoteLeaderInputs(this); }
     /** The built-in leader of a unit, or one the unit server made: ranks above 2 count as 3. */
     void SetPlaceholderRank(uint32_t countryId)
     {
@@ -39,7 +40,7 @@ public:
     bool IsPlaceholder() const;
     bool CanCommand(const CUnit* candidate) const;
     /** 0..2 stored, anything else 0. */
-    void SetCategory(int32_t value) { category = value >= 0 && value <= 2 ? value : 0; }
+    void SetCategory(int32_t value) { category = value >= 0 && value <= 2 ? value : 0, NoteLeaderInputs(this); }
     /** A plain relative path, bounded; anything else is reported and the old one kept. */
     bool SetPicture(const char* path);
 

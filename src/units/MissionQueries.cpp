@@ -92,6 +92,7 @@ void CUnit::ExpendFlyingBombs()
         CDivision* d = n->value;
         if (d && d->flags[kFlagRocket]) {
             divisions.RemoveNode(n);
+            NoteLeaderInputs(this);
             d->unit = nullptr;
             delete d;
             if (divisions.IsEmpty()) {

@@ -226,7 +226,7 @@ public:
     void SetControllerId(uint32_t countryId);
     /** The province it stands in; null for an identifier outside the map. */
     CProvince* GetProvince() const;
-    void SetLeader(CLeader* commander) { leader = commander; }
+    void SetLeader(CLeader* commander) { leader = commander, NoteLeaderInputs(this); }
     /** The commanding leader, or the built-in one. */
     CLeader* GetLeader() { return leader ? leader : &defaultLeader; }
     /** Binds the leader of that id to the unit; null (nothing changed) when there is none. */

@@ -169,6 +169,7 @@ void CNavalUnit::WriteUnitExtras(CBlockNode* block)
 
 int32_t CUnit::Read(CStatementReader& reader)
 {
+    ++LeaderInputsWorld;
     development = 0;
     date = GlobalData.startDate;
     const bool saved = UnitBlockSavedGame();

@@ -196,6 +196,7 @@ CUnit::~CUnit()
 void CUnit::SetControllerId(uint32_t countryId)
 {
     controllerId = countryId <= kHighestCountryId && GetCountry(countryId) ? countryId : kNoCountryId;
+    NoteLeaderInputs(this);
 }
 
 CLeader* CUnit::SetLeaderById(const CObjectId& leaderId)
@@ -209,6 +210,7 @@ CLeader* CUnit::SetLeaderById(const CObjectId& leaderId)
     found->SetUnit(this);
     found->dormant = 0;
     leader = found;
+    NoteLeaderInputs(this);
     return found;
 }
 
@@ -216,7 +218,7 @@ CLeader* CUnit::ClearLeaderIfId(const CObjectId& leaderId)
 {
     CLeader* found = FindLeaderById(leaderId);
     if (found && leader == found)
-        leader = nullptr;
+        leader = nullptr, NoteLeaderInputs(this);
     return found;
 }
 
@@ -890,6 +892,7 @@ void CUnit::OnSetMission(CKVEvent* event)
 
 void CUnit::OnUnitControl(CKVEvent* event)
 {
+    NoteLeaderInputs(this);
     const uint32_t countryId = event->GetU32(20);
     CCountry* x = countryId <= kHighestCountryId ? GetCountry(countryId) : nullptr;
     if (!x) {

@@ -91,6 +91,7 @@ bool CUnit::HasHQDivision() const
 
 CCountry* CUnit::SetOwner(CCountry* country)
 {
+    NoteLeaderInputs(this);
     if (controllerId >= static_cast<uint32_t>(kCountryTableSize) || !CountryTable[controllerId])
         controllerId = kNoCountryId;
     owner = country;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "core/Log.h"
@@ -21,6 +23,7 @@
 #include "platform/Random.h"
 #include "units/Division.h"
 #include "units/Leader.h"
+#include "units/LeaderInputs.h"
 #include "units/LeaderTraits.h"
 #include "units/Unit.h"
 
@@ -296,6 +299,30 @@ float AlCandidateScore(CLeader* leader, CUnit* unit)
 
 bool AlFree(const CLeader* leader) { return leader && leader->IsActiveCommander() && !leader->dormant; }
 
+/** What a computer country's pass did: whether it sent an order, weighed a leader against a unit
+ *  (the ratings read the ground, the divisions' kinds and the war, which the marks do not follow),
+ *  or met a unit another country controls (whose leaders it then reads). A dry pass sends nothing. */
+struct CLeaderPassRun {
+    bool dry = false;
+    bool sent = false;
+    bool weighed = false;
+    bool foreign = false;
+};
+
+void AlSendReplace(CCountry& from, CLeaderPassRun* run, const CObjectId& unit, const CObjectId& leader)
+{
+    if (run && (run->sent = true, run->dry))
+        return;
+    from.SendReplaceLeader(unit, leader);
+}
+
+void AlSendPromote(CCountry& from, CLeaderPassRun* run, CLeader* leader)
+{
+    if (run && (run->sent = true, run->dry))
+        return;
+    from.SendPromoteLeader(leader, 1);
+}
+
 // The kinds of unit a leader of the pool can command, one bit per category.
 uint32_t AlPoolKinds(const std::vector<CLeader*>& pool)
 {
@@ -355,26 +382,133 @@ float RateLeaderForUnit(CLeader* leader, CUnit* unit)
 }
 
 namespace {
-void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts);
-void AlPromoteShortRanks(CCountry& country, CLeaderRankCounts& counts);
+void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts, CLeaderPassRun* run);
+void AlPromoteShortRanks(CCountry& country, CLeaderRankCounts& counts, CLeaderPassRun* run);
+
+void AlFetchEntry(const CLeader* l)
+{
+    __builtin_prefetch(&l->unit);  // with its country and dormant marks
+    __builtin_prefetch(&l->startyear);
+    __builtin_prefetch(&l->rank);  // with its category
+}
+
+CLeaderPassEntry AlEntry(const CLeader* l, int32_t year)
+{
+    CLeaderPassEntry e;
+    if (!l)
+        return e;
+    e.leader = l;
+    e.traits = l->traits;
+    e.rank = l->rank;
+    e.category = l->category;
+    e.skill = l->skill;
+    const bool due = l->rank >= 1 && l->rank <= 3 && l->rank_year[l->rank - 1] <= year;
+    e.marks = (l->IsActiveCommander() ? 1u : 0u) | (l->dormant ? 2u : 0u) | (due ? 4u : 0u);
+    return e;
+}
+
+void AlRatios(const CCountry& country, float out[9])
+{
+    const CAILeaderRatioPrefs& r = country.ai_prefs.leader_ratio;
+    const float ratios[9] = {r.land_field_marshal, r.land_general,  r.land_lt_general,
+                             r.sea_grand_admiral,  r.sea_admiral,   r.sea_vice_admiral,
+                             r.air_marshal,        r.air_general,   r.air_lt_general};
+    std::copy(ratios, ratios + 9, out);
+}
+
+/** The marks of what a quiet pass reads, as they stand now. */
+void AlTakeMarks(CCountry& country, CLeaderPassMark& m)
+{
+    m.passedOver = 0;
+    m.inputs = country.leader_inputs;
+    m.world = LeaderInputsWorld;
+    m.hqChanges = CDivisionBaseType::HQChanges();
+    m.units = country.units.count;
+    m.unitRemovals = country.units.removals;
+    m.year = Today().year;
+    m.computer = country.IsComputerControlled();
+    AlRatios(country, m.ratios);
+    m.leaders.clear();
+    country.leader_nodes.Walk<kLightWalkAhead>(country.leaders, AlFetchEntry, [&](CLinkedListNode<CLeader*>* node) {
+        if (!node->removed)
+            m.leaders.push_back(AlEntry(node->value, m.year));
+        return false;
+    });
+}
+
+/** Whether everything the marks hold stands as they hold it; the counts first, the leaders last. */
+bool AlMarksStand(CCountry& country, const CLeaderPassMark& m)
+{
+    if (m.inputs != country.leader_inputs || m.world != LeaderInputsWorld ||
+        m.hqChanges != CDivisionBaseType::HQChanges() ||
+        m.units != country.units.count || m.unitRemovals != country.units.removals || m.year != Today().year ||
+        m.computer != country.IsComputerControlled())
+        return false;
+    float ratios[9];
+    AlRatios(country, ratios);
+    if (!std::equal(ratios, ratios + 9, m.ratios))
+        return false;
+    size_t i = 0;
+    bool same = true;
+    country.leader_nodes.Walk<kLightWalkAhead>(country.leaders, AlFetchEntry, [&](CLinkedListNode<CLeader*>* node) {
+        if (node->removed)
+            return false;
+        same = i < m.leaders.size() && m.leaders[i] == AlEntry(node->value, m.year);
+        ++i;
+        return !same;
+    });
+    return same && i == m.leaders.size();
+}
+
+/** A pass that would have acted where the marks said it would not: the marks miss a change. */
+void AlCheckSkip(CCountry& country)
+{
+    CLeaderPassRun run;
+    run.dry = true;
+    CLeaderRankCounts counts;
+    AlAssignLeaders(country, &counts, &run);
+    AlPromoteShortRanks(country, counts, &run);
+    if (run.sent || run.weighed || run.foreign) {
+        std::fprintf(stderr, "leader pass of country %u skipped but would act (sent %d weighed %d foreign %d)\n",
+                     country.GetIndex(), int(run.sent), int(run.weighed), int(run.foreign));
+        std::abort();
+    }
+}
 }  // namespace
 
-void CCountry::AutoAssignLeaders() { AlAssignLeaders(*this, nullptr); }
+bool LeaderPassSkips = true;
+
+void CCountry::AutoAssignLeaders() { AlAssignLeaders(*this, nullptr, nullptr); }
 
 void AutoAssignAndPromoteLeaders(CCountry& country)
 {
+    NoteAutomationTask(country, "AutoAssignLeaders");
+    // A pass that sent nothing and weighed nothing sends nothing again while nothing it read changed.
+    CLeaderPassMark& mark = country.leader_pass;
+    if (LeaderPassSkips && mark.quiet && AlMarksStand(country, mark)) {
+        NoteAutomationTask(country, "AutoPromoteLeaders");
+        ++mark.passedOver;
+        static const bool check = std::getenv("QV_LEADER_PASS_CHECK") != nullptr;
+        if (check)
+            AlCheckSkip(country);
+        return;
+    }
     // The assignment only queues its events and writes the units' own weights, none of which the
     // promotions read: the counts taken on its walk of the units are those a walk of their own takes.
-    NoteAutomationTask(country, "AutoAssignLeaders");
+    CLeaderPassRun run;
     CLeaderRankCounts counts;
-    AlAssignLeaders(country, &counts);
+    AlAssignLeaders(country, &counts, &run);
     NoteAutomationTask(country, "AutoPromoteLeaders");
-    AlPromoteShortRanks(country, counts);
+    AlPromoteShortRanks(country, counts, &run);
+    // Having sent nothing, the pass left what it read as it was: the marks are taken after it.
+    mark.quiet = !run.sent && !run.weighed && !run.foreign;
+    if (mark.quiet)
+        AlTakeMarks(country, mark);
 }
 
 namespace {
 
-void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
+void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts, CLeaderPassRun* run)
 {
     CCountry* const self = &country;
     const bool computer = country.IsComputerControlled();
@@ -466,6 +600,8 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
             for (size_t i = 0; i < pool.size(); ++i) {
                 if (!pool[i]->CanCommand(u))
                     continue;
+                if (run)
+                    run->weighed = true;
                 const float score = AlCandidateScore(pool[i], u);
                 if (score > best) {
                     best = score;
@@ -474,10 +610,12 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
                 }
             }
             if (choice) {
-                country.SendReplaceLeader(u->GetId(), choice->GetId());
+                AlSendReplace(country, run, u->GetId(), choice->GetId());
                 pool.erase(pool.begin() + std::ptrdiff_t(chosen));
             }
         } else if (controller) {
+            if (run)
+                run->foreign = true;
             // The controlling country's pool is offered as it stands; one leader may be named twice.
             for (CLinkedListNode<CLeader*>* node = controller->leaders.head; node; node = node->next) {
                 CLeader* l = node->removed ? nullptr : node->value;
@@ -490,7 +628,7 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
                 }
             }
             if (choice)
-                controller->SendReplaceLeader(u->GetId(), choice->GetId());
+                AlSendReplace(*controller, run, u->GetId(), choice->GetId());
         }
     }
 
@@ -507,6 +645,8 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
             CUnit* v = node->removed ? nullptr : node->value;
             if (!v || !v->IsLandUnit() || v->GetController() != self || v->HasHQDivision() || !AlSenior(v->leader))
                 continue;
+            if (run)
+                run->weighed = true;
             const float rating = RateLeaderForUnit(v->leader, h);
             bool already = false;
             for (const CLeader* m : moved)
@@ -517,7 +657,7 @@ void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
             }
         }
         if (choice) {
-            country.SendReplaceLeader(h->GetId(), choice->GetId());
+            AlSendReplace(country, run, h->GetId(), choice->GetId());
             moved.push_back(choice);
         }
     }
@@ -592,12 +732,12 @@ void CCountry::AutoPromoteLeaders()
                 counts.Unit(u);
             return false;
         });
-    AlPromoteShortRanks(*this, counts);
+    AlPromoteShortRanks(*this, counts, nullptr);
 }
 
 namespace {
 
-void AlPromoteShortRanks(CCountry& country, CLeaderRankCounts& counts)
+void AlPromoteShortRanks(CCountry& country, CLeaderRankCounts& counts, CLeaderPassRun* run)
 {
     const CAILeaderRatioPrefs& r = country.ai_prefs.leader_ratio;
     const float ratios[3][3] = {
@@ -628,7 +768,7 @@ void AlPromoteShortRanks(CCountry& country, CLeaderRankCounts& counts)
     AlChoosePromotions(country, short_ranks, choices);
     for (int32_t p = 0; p < 9; ++p)
         if ((short_ranks >> p & 1u) && choices[p] && choices[p]->CanBePromoted())
-            country.SendPromoteLeader(choices[p], 1);
+            AlSendPromote(country, run, choices[p]);
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ int32_t CCountry::OnSwitchAllegiance(CKVEvent* event)
     unit->SetOwner(this);
     if (fullTransfer)
         unit->controllerId = kNoCountryId;
+    NoteLeaderInputs(unit);
     for (auto& [division, formerOwner] : divisionOwners) {
         const CDivisionModel* record =
             fullTransfer && division->type >= 0 && division->type < int32_t(kNoDivisionType)

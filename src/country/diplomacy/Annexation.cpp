@@ -127,6 +127,7 @@ void AnnexDetachLeader(CUnit* unit, CLeader* leader)
     if (leader->unit == unit)
         leader->SetUnit(nullptr);
     unit->leader = nullptr;
+    NoteLeaderInputs(unit);
 }
 
 void AnnexReturnDivision(CDivision* d, CLinkedList<CDivision*>& holder, CCountry* to)
@@ -272,6 +273,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
                         if (leader->unit == u)
                             leader->SetUnit(nullptr);
                         u->leader = nullptr;
+                        NoteLeaderInputs(u);
                     }
                     AnnexSwitchAllegiance(u, annexed, 1);
                 } else if (c == annexed) {
@@ -290,6 +292,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
                                     leader->SetUnit(nullptr);
                             }
                             u->leader = nullptr;
+                            NoteLeaderInputs(u);
                         }
                         AnnexSwitchAllegiance(u, ctrl, 1);
                     } else {
@@ -544,6 +547,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
             if (CountryTable[annexedId] == annexed)
                 CountryTable[annexedId] = nullptr;
             ++ProvinceOwnersEpoch;
+            ++LeaderInputsWorld;
             delete annexed;
         }
     }

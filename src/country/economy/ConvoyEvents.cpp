@@ -90,6 +90,7 @@ int32_t CCountry::OnSendToConvoys(CKVEvent* event)
     if (!unit)
         return 3;
     unit->divisions.Remove(division);
+    NoteLeaderInputs(unit);
     unit->UpdateCounterPicture();
     division->unit = nullptr;
     delete division;

@@ -396,6 +396,7 @@ int32_t CCountry::OnDeployDevelopment(CKVEvent* event)
         division->model = uint8_t(d->division_model);
         if (unit) {
             unit->divisions.AddTail(division);
+            NoteLeaderInputs(unit);
             division->unit = unit;
         } else {
             division_pool.AddTail(division);

@@ -87,6 +87,7 @@ void PutInCommand(CLeader* leader, CUnit* unit)
     leader->SetUnit(unit);
     leader->SetCountry(unit->GetOwner());
     leader->dormant = 0;
+    NoteLeaderInputs(leader);
 }
 
 CGameDate DaysAfterToday(int32_t days)

@@ -245,6 +245,7 @@ int32_t CCountry::DeleteUnit(const CObjectId& unitId, int32_t cause, const CObje
             controller->leaders.AddTail(commander);
         commander->SetUnit(nullptr);
         unit->leader = nullptr;
+        NoteLeaderInputs(unit);
     }
 
     CCombatServer::RemoveFromAllBattles(unit);

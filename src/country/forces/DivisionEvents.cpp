@@ -152,6 +152,7 @@ int32_t CCountry::OnAddDivision(CKVEvent* event)
     uint32_t oldBase = 0;
     if (o) {
         o->divisions.Remove(d);
+        NoteLeaderInputs(o);
         o->UpdateCounterPicture();
         oldBase = o->base;
         if (ShowsPlayer(this))
@@ -169,6 +170,7 @@ int32_t CCountry::OnAddDivision(CKVEvent* event)
     if (event->GetU16(26) == kAddDivisionArrivesHere && u->IsLandUnit())
         u->prevProvince = u->province;
     u->divisions.AddTail(d);
+    NoteLeaderInputs(u);
     d->location = 0;
     // A redeployment ends here on every machine; the deciding machine cleared the rest before sending.
     d->redeploy_target = 0;
@@ -203,6 +205,7 @@ int32_t CCountry::OnRemoveDivision(CKVEvent* event)
     }
     if (CUnit* u = d->unit) {
         u->divisions.Remove(d);
+        NoteLeaderInputs(u);
         if (CCountry* controller = u->GetController())
             d->country_id = controller->GetIndex();
         u->UpdateCounterPicture();
@@ -310,6 +313,7 @@ int32_t CCountry::OnKillDivision(CKVEvent* event)
     CUnit* o = d->unit;
     if (o) {
         o->divisions.Remove(d);
+        NoteLeaderInputs(o);
         o->UpdateCounterPicture();
     }
     if (disband && d->IsStandAloneBrigade() && d->brigade_types[0] > 0) {

@@ -147,6 +147,7 @@ int32_t CCountry::OnKillLeader(CKVEvent* event)
         l->SetUnit(nullptr);
     }
     l->dormant = 1;
+    NoteLeaderInputs(l);
     AddIdIfMissing(GlobalData.GetDormantLeaders(), l->GetId());
     return 0;
 }

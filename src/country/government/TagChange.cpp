@@ -532,6 +532,7 @@ int32_t CCountry::OnChangeTag(CKVEvent* event)
     CountryTable[newId] = this;
     CountryTable[oldId] = nullptr;
     ++ProvinceOwnersEpoch;
+    ++LeaderInputsWorld;
     SetId(CObjectId(kKindCountry, newId));
     flag_ext[0] = 0;
     LoadCounterImages(GetCountryTag(newId));

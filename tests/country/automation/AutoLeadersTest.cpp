@@ -19,11 +19,15 @@
 #include "country/automation/AutomationOptions.h"
 #include "country/automation/LeaderRating.h"
 #include "database/GlobalData.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "net/DirectPlaySession.h"
 #include "platform/Random.h"
 #include "units/Division.h"
 #include "units/Leader.h"
+#include "units/LeaderInputs.h"
 #include "units/LeaderTraits.h"
 
 namespace {
@@ -180,6 +184,14 @@ public:
         c->units.AddTail(u);
         units.push_back(u);
         return u;
+    }
+    /** The division joins the unit by the country's event, leaving the unit it was in. */
+    static void MoveDivision(CCountry* c, CDivision* d, CUnit* to)
+    {
+        CKVEvent32 add(_CKVEVT_ADD_DIVISION_, c->GetId());
+        add.SetId(14, to->GetId());
+        add.SetId(20, d->GetId());
+        c->OnAddDivision(&add);
     }
     static void Command(CUnit* u, CLeader* l)
     {
@@ -831,4 +843,151 @@ TEST_F(AutoLeadersTest, TheComputersOnePassGivesWhatTheTwoTasksGive)
     Leader(a, "Joining", 0, 3, 2);
     AutoAssignAndPromoteLeaders(*a);
     EXPECT_EQ(Queued(), (std::vector<std::string>{"1:Bare<-Joining"}));
+}
+
+TEST_F(AutoLeadersTest, AQuietPassIsPassedOverUntilWhatItReadsChanges)
+{
+    // A world where the pass has nothing to do: the one free leader is an admiral and there is no
+    // fleet, every commander is within its limit, the headquarters has its senior commander, and
+    // the rank the ratios want short has only a candidate without skill. In the second kind of it
+    // a headquarters without a commander finds no senior leader free of a headquarters.
+    CCountry* a = CountryTable[1];
+    CCountry* b = CountryTable[2];
+    struct World {
+        CUnit *corps, *bare, *guard, *reserve, *front, *staff;
+        CLeader *holder, *chief, *green, *marshal, *sleeper, *later;
+    };
+    auto build = [&](bool staff) {
+        ClearWorld();
+        a->ai_prefs.leader_ratio = CAILeaderRatioPrefs();
+        float* ratios[9] = {&a->ai_prefs.leader_ratio.land_field_marshal, &a->ai_prefs.leader_ratio.land_general,
+                            &a->ai_prefs.leader_ratio.land_lt_general,    &a->ai_prefs.leader_ratio.sea_grand_admiral,
+                            &a->ai_prefs.leader_ratio.sea_admiral,        &a->ai_prefs.leader_ratio.sea_vice_admiral,
+                            &a->ai_prefs.leader_ratio.air_marshal,        &a->ai_prefs.leader_ratio.air_general,
+                            &a->ai_prefs.leader_ratio.air_lt_general};
+        for (float* r : ratios)
+            *r = 0.0f;
+        a->ai_prefs.leader_ratio.land_general = 1.0f;
+        // Nine or ten land divisions want one field marshal, who is there; eleven want two.
+        a->ai_prefs.leader_ratio.land_field_marshal = 0.19f;
+        GameTimer->date.year = 1936;
+        World w{};
+        w.holder = Leader(a, "Holder", 0, 3, 2);
+        w.corps = Unit(a, "Corps", 'L', {0, 0});
+        Command(w.corps, w.holder);
+        w.bare = Unit(a, "Bare", 'L', {0});
+        w.chief = Leader(a, "Chief", 0, 1, 3);
+        w.guard = Unit(a, "Guard", 'L', {10, 0});
+        Command(w.guard, w.chief);
+        w.green = Leader(a, "Green", 0, 2, 0);
+        w.reserve = Unit(a, "Reserve", 'L', {0});
+        Command(w.reserve, w.green);
+        w.marshal = Leader(a, "Marshal", 0, 0, 3);
+        w.front = staff ? Unit(a, "Front", 'L', {10, 0, 0}) : Unit(a, "Front", 'L', {0, 0, 0});
+        Command(w.front, w.marshal);
+        if (staff)
+            w.staff = Unit(a, "Staff", 'L', {10});
+        Leader(a, "Sailor", 1, 3, 2);
+        w.sleeper = Leader(a, "Sleeper", 0, 3, 4);
+        w.sleeper->dormant = 1;
+        w.later = Leader(a, "Later", 0, 3, 3);
+        w.later->startyear = 1937;
+        Leader(b, "Foreign", 0, 3, 3);
+        return w;
+    };
+    const auto events = [&] {
+        std::vector<std::string> out = Queued();
+        out.insert(out.end(), RoutedLeaderEvents.begin(), RoutedLeaderEvents.end());
+        return out;
+    };
+
+    struct Change {
+        const char* what;
+        void (*apply)(AutoLeadersTest& t, CCountry* a, CCountry* b, const World& w);
+        bool staff = false;
+        // Fewer units or leaders never give the pass work of its own: these are only to agree.
+        bool acts = true;
+    };
+    const Change changes[] = {
+        {"a leader is hired", [](AutoLeadersTest& t, CCountry* a, CCountry*, const World&) { t.Leader(a, "Hired", 0, 3, 3); }},
+        {"a sleeping leader wakes", [](AutoLeadersTest&, CCountry*, CCountry*, const World& w) { w.sleeper->dormant = 0; }},
+        {"a leader's first year comes", [](AutoLeadersTest&, CCountry*, CCountry*, const World&) { GameTimer->date.year = 1937; }},
+        {"a commander is promoted", [](AutoLeadersTest&, CCountry*, CCountry*, const World& w) { w.holder->Promote(true); }},
+        {"a commander gains skill", [](AutoLeadersTest&, CCountry*, CCountry*, const World& w) { w.green->SetSkill(2); }},
+        {"a commander gains experience up to a skill", [](AutoLeadersTest&, CCountry*, CCountry*, const World& w) {
+             w.green->GainExperience(100.0f);
+         }},
+        {"a commander leaves its unit for the list",
+         [](AutoLeadersTest&, CCountry* a, CCountry*, const World& w) {
+             w.corps->SetLeader(nullptr);
+             w.holder->SetUnit(nullptr);
+             a->leaders.AddTail(w.holder);
+         }},
+        {"a commander falls",
+         [](AutoLeadersTest&, CCountry* a, CCountry*, const World& w) {
+             CCatalogueEvent kill(_CKVEVT_KILL_LEADER_, a->GetId());
+             kill.SetId(14, w.chief->GetId());
+             a->OnKillLeader(&kill);
+         }},
+        {"a division joins a unit",
+         [](AutoLeadersTest&, CCountry* a, CCountry*, const World& w) {
+             auto* d = new CDivision;
+             d->base_type = 0;
+             d->AssignNewId();
+             MoveDivision(a, d, w.bare);
+         }, true},
+        {"a headquarters division joins a unit",
+         [](AutoLeadersTest&, CCountry* a, CCountry*, const World& w) {
+             auto* d = new CDivision;
+             d->base_type = 10;
+             d->AssignNewId();
+             MoveDivision(a, d, w.bare);
+         }},
+        {"a division becomes a headquarters", [](AutoLeadersTest&, CCountry*, CCountry*, const World& w) {
+             w.bare->divisions.head->value->base_type = 10;
+         }},
+        {"a headquarters division leaves a unit", [](AutoLeadersTest&, CCountry* a, CCountry*, const World& w) {
+             CDivision* d = w.front->divisions.head->value;
+             d->AssignNewId();
+             d->unit = w.front;
+             MoveDivision(a, d, w.staff);
+         }, true},
+        {"a headquarters is raised", [](AutoLeadersTest& t, CCountry* a, CCountry*, const World&) { t.Unit(a, "Staff", 'L', {10}); }},
+        {"a unit is lost", [](AutoLeadersTest&, CCountry* a, CCountry*, const World& w) { a->units.Remove(w.reserve); },
+         false, false},
+        {"a unit is lost (the second world)",
+         [](AutoLeadersTest&, CCountry* a, CCountry*, const World& w) { a->units.Remove(w.reserve); }, true, false},
+        {"another country takes control of a unit",
+         [](AutoLeadersTest&, CCountry*, CCountry*, const World& w) { w.bare->SetControllerId(2); }},
+        {"the ratios want more ranks", [](AutoLeadersTest&, CCountry* a, CCountry*, const World&) {
+             a->ai_prefs.leader_ratio.land_lt_general = 1.0f;
+         }},
+        {"a saved game is read", [](AutoLeadersTest&, CCountry*, CCountry*, const World& w) {
+             ++LeaderInputsWorld;  // as the reading of a game's blocks does before it writes the records
+             w.green->skill = 3;
+         }},
+    };
+
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> got[2];
+        for (const bool skips : {true, false}) {
+            LeaderPassSkips = skips;
+            const World w = build(c.staff);
+            AutoAssignAndPromoteLeaders(*a);
+            ASSERT_TRUE(events().empty()) << events().front();
+            EXPECT_TRUE(a->leader_pass.quiet);
+            // Nothing changed: passed over, and a pass in full agrees.
+            const uint32_t passedOver = a->leader_pass.passedOver;
+            AutoAssignAndPromoteLeaders(*a);
+            EXPECT_EQ(a->leader_pass.passedOver, passedOver + (skips ? 1u : 0u));
+            EXPECT_TRUE(events().empty());
+            c.apply(*this, a, b, w);
+            AutoAssignAndPromoteLeaders(*a);
+            got[skips ? 0 : 1] = events();
+        }
+        LeaderPassSkips = true;
+        EXPECT_EQ(got[0], got[1]);
+        EXPECT_EQ(got[1].empty(), !c.acts);
+    }
 }
