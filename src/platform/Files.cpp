@@ -43,6 +43,18 @@ std::map<std::pair<dev_t, ino_t>, CachedListing> gCache;
 
 RefusedFileReporter gRefusalReporter = nullptr;
 
+// The lookup batch under way (0: none), and how many batches are open.
+std::atomic<uint64_t> gBatchNumber{0};
+std::atomic<uint64_t> gLastBatchNumber{0};
+std::atomic<int> gBatchDepth{0};
+
+// Whether a record checked against the disk under that batch number may be taken unchecked now.
+bool CheckedInThisBatch(uint64_t checked)
+{
+    const uint64_t batch = gBatchNumber.load();
+    return batch != 0 && checked == batch;
+}
+
 // The current folder's real path, kept while "." stays the same folder: a start opens thousands of
 // files, and finding it anew walks every folder above the game's.
 std::string GameFolderRealPath(bool fresh)
@@ -51,10 +63,17 @@ std::string GameFolderRealPath(bool fresh)
     static dev_t dev = 0;
     static ino_t ino = 0;
     static std::string real;
+    static uint64_t checked = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!fresh && !real.empty() && CheckedInThisBatch(checked))
+            return real;
+    }
     struct stat st;
     if (::stat(".", &st) != 0)
         return {};
     std::lock_guard<std::mutex> lock(mutex);
+    checked = gBatchNumber.load();
     if (fresh || real.empty() || st.st_dev != dev || st.st_ino != ino) {
         char* found = ::realpath(".", nullptr);
         real = found ? found : "";
@@ -222,6 +241,8 @@ struct KnownFolder {
     dev_t dev = 0;
     ino_t ino = 0;
     timespec mtime{};
+    // The lookup batch in which the folder was last found unchanged.
+    mutable std::atomic<uint64_t> checked{0};
     Listing entries;
     std::unordered_map<std::string, const DirEntry*> byDisk;    // the stored names
     std::unordered_map<std::string, const DirEntry*> byFolded;  // the first in byte order of each folded name
@@ -262,6 +283,7 @@ void RememberFolder(const std::string& key, const std::string& native)
     known->dev = st.st_dev;
     known->ino = st.st_ino;
     known->mtime = st.st_mtim;
+    known->checked = gBatchNumber.load();
     known->entries = ListFolder(native);
     for (const DirEntry& e : *known->entries) {
         known->byDisk.emplace(e.disk, &e);
@@ -287,14 +309,17 @@ bool ResolveInKnownFolder(const std::vector<std::string>& parts, bool forWriting
             return false;
         known = it->second;
     }
-    struct stat st;
-    if (::stat(known->native.empty() ? "." : known->native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_dev != known->dev || st.st_ino != known->ino || !SameTime(st.st_mtim, known->mtime)) {
-        std::lock_guard<std::mutex> lock(gCacheMutex);
-        auto it = gKnownFolders.find(key);
-        if (it != gKnownFolders.end() && it->second == known)
-            gKnownFolders.erase(it);
-        return false;
+    if (!CheckedInThisBatch(known->checked.load())) {
+        struct stat st;
+        if (::stat(known->native.empty() ? "." : known->native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_dev != known->dev || st.st_ino != known->ino || !SameTime(st.st_mtim, known->mtime)) {
+            std::lock_guard<std::mutex> lock(gCacheMutex);
+            auto it = gKnownFolders.find(key);
+            if (it != gKnownFolders.end() && it->second == known)
+                gKnownFolders.erase(it);
+            return false;
+        }
+        known->checked = gBatchNumber.load();
     }
     const std::string exact = Cp1252ToUtf8(parts.back());
     if (known->byDisk.count(exact)) {
@@ -934,6 +959,25 @@ void InvalidateLookupCache()
     std::lock_guard<std::mutex> lock(gCacheMutex);
     gCache.clear();
     gKnownFolders.clear();
+    // What was checked before our own change is checked again.
+    if (gBatchNumber.load() != 0)
+        gBatchNumber = ++gLastBatchNumber;
 }
+
+LookupBatch::LookupBatch()
+{
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    if (gBatchDepth++ == 0)
+        gBatchNumber = ++gLastBatchNumber;
+}
+
+LookupBatch::~LookupBatch()
+{
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    if (--gBatchDepth == 0)
+        gBatchNumber = 0;
+}
+
+uint64_t LookupBatchNumber() { return gBatchNumber.load(); }
 
 }  // namespace plat
