@@ -16,9 +16,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -118,6 +120,31 @@ bool OpenFileInsideGameFolder(int fd, const std::string& path)
     if (n <= 0 || real[0] != '/')
         return InsideGameFolder(path);
     return RealPathInsideGameFolder(std::string(real, size_t(n)));
+}
+
+// Opens a path relative to the current folder (the game folder) only if it stays beneath it, links
+// followed, in one call: `beneath` says the kernel saw to it. Where the kernel cannot (an older one,
+// or an absolute link, which it refuses even when it leads back inside) the plain open is made and
+// `beneath` stays false, for the caller to check the opened file.
+int OpenBeneathGameFolder(const std::string& path, int flags, bool& beneath)
+{
+    static std::atomic<bool> unsupported{false};
+    beneath = false;
+    if (!unsupported.load()) {
+        open_how how{};
+        how.flags = uint64_t(flags);
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        const long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+        if (fd >= 0) {
+            beneath = true;
+            return int(fd);
+        }
+        if (errno == ENOSYS || errno == EPERM || errno == EINVAL || errno == E2BIG)
+            unsupported = true;
+        else if (errno != EXDEV && errno != ELOOP && errno != EAGAIN)
+            return -1;
+    }
+    return ::open(path.c_str(), flags);
 }
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
@@ -754,7 +781,10 @@ FILE* OpenFile(const char* gamePath, const char* mode)
     const bool textRead = mode[0] == 'r' && !update && !binary;
     if (mode[0] == 'r' && !update) {
         // Opened without blocking, so that a pipe without a writer is refused, not waited on.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const bool gameRelative = gamePath[0] != '/';
+        bool beneath = false;
+        const int fd = gameRelative ? OpenBeneathGameFolder(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, beneath)
+                                    : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return nullptr;
         struct stat st;
@@ -767,7 +797,7 @@ FILE* OpenFile(const char* gamePath, const char* mode)
             why = EISDIR;
         } else if (!S_ISREG(st.st_mode)) {
             refusal = "not a regular file";
-        } else if (gamePath[0] != '/' && !OpenFileInsideGameFolder(fd, path)) {
+        } else if (gameRelative && !beneath && !OpenFileInsideGameFolder(fd, path)) {
             refusal = "a link out of the game folder";
         }
         if (refusal) {
@@ -777,7 +807,7 @@ FILE* OpenFile(const char* gamePath, const char* mode)
             errno = why;
             return nullptr;
         }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        // Not blocking means nothing to a regular file's reads: the flag stays.
         FILE* f = ::fdopen(fd, "rb");
         if (!f) {
             ::close(fd);

@@ -259,9 +259,13 @@ TEST_F(Files, LinksOutOfTheGameFolderAreRefusedAndLinksWithinItRead)
     WriteFile("db/inside.txt", "inside");
     fs::create_symlink(outside + "/secret.txt", "db/out.txt");
     fs::create_symlink("inside.txt", "db/in.txt");
+    fs::create_symlink(fs::absolute("db/inside.txt"), "db/absolute.txt");  // back inside, by an absolute path
+    fs::create_symlink("../../" + fs::path(outside).filename().string() + "/secret.txt", "db/up.txt");
     AgeFolder("db", 1000000000);
     for (int pass = 0; pass < 2; ++pass) {  // the walk, then the kept folder
         EXPECT_EQ("<none>", ReadGame("db\\OUT.txt", "rb"));
+        EXPECT_EQ("<none>", ReadGame("db\\up.txt", "rb"));
+        EXPECT_EQ("inside", ReadGame("db\\absolute.txt", "rb"));
         EXPECT_EQ("inside", ReadGame("db\\IN.txt", "rb"));
         EXPECT_EQ("inside", ReadGame("db\\inside.txt", "r"));
     }
