@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 
 #include "ai/AICountry.h"
@@ -376,6 +377,9 @@ int WinMain(const char* commandLine, int showCommand)
     Copy(AdjacencyDefinitionsFile, "map\\adj-defs.csv");
     CustomMapLoaded = 0;
     ModFolder[0] = 0;
+    // The start reads thousands of files from a few dozen folders: each folder is looked at once.
+    std::optional<plat::LookupBatch> startLookups;
+    startLookups.emplace();
     // 2. The command line.
     ReadCommandLine(commandLine, showCommand);
     // 4. Two empty files.
@@ -538,6 +542,7 @@ int WinMain(const char* commandLine, int showCommand)
         CriticalError("%d error(s) found in external files! Please check savedebug.txt for details.", ExternalErrorCount);
         ExternalErrorCount = 0;
     }
+    startLookups.reset();
     // 64. The main loop.
     int code = RunMainLoop();
     delete FrontEnd;

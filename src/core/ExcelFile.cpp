@@ -129,23 +129,37 @@ bool CExcelFile::ReadField(char* buffer, size_t size)
     bool ok = false;
     fieldLine = line;
     if (file) {
+        // The field's bytes are found a run at a time in the block, and copied as far as they fit.
         for (;;) {
-            int c = NextByte();
-            if (c == EOF) {
+            if (blockPos == blockEnd && !FillBlock()) {
                 // A last field without a line end still counts when it holds a character.
                 endedLine = true;
                 ok = any;
                 break;
             }
-            any = true;
-            if (c == ';' || c == '\n') {
-                endedLine = c == '\n';
+            const char* const start = block + blockPos;
+            const char* const end = block + blockEnd;
+            const char* p = start;
+            while (p != end && *p != ';' && *p != '\n')
+                ++p;
+            const size_t run = size_t(p - start);
+            if (run > 0) {
+                any = true;
+                if (buffer && kept + 1 < size) {
+                    const size_t n = run < size - 1 - kept ? run : size - 1 - kept;
+                    std::memcpy(buffer + kept, start, n);
+                    kept += n;
+                }
+            }
+            blockPos += run;
+            if (p != end) {
+                any = true;
+                ++blockPos;
+                endedLine = *p == '\n';
                 line += endedLine ? 1 : 0;
                 ok = true;
                 break;
             }
-            if (buffer && kept + 1 < size)
-                buffer[kept++] = static_cast<char>(c);
         }
     }
     if (buffer && size > 0)

@@ -1,6 +1,9 @@
 // The script keyword table: every word that readers switch on has a fixed numeric id.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 inline constexpr int kKeywordCount = 1669;
 inline constexpr int kKeywordIndexSize = 1690;  // ids 0 to 1689
@@ -21,6 +24,22 @@ int32_t LookupKeywordId(const char* text);
 int32_t LookupKeywordIdInTree(const char* text);
 /** The index in a table of keyword texts of the one whose id is `key`, or -1; null entries match nothing. */
 int32_t IndexOfKeyword(const char* const* table, int32_t count, int32_t key);
+/**
+ * The keyword ids of a constant table of keyword texts, in its order, looked up at the first call:
+ * a writer that takes its keys from such a table needs each id once per record.
+ */
+template <const auto& Words>
+const std::array<int32_t, std::size(Words)>& KeywordIdsOf()
+{
+    static const std::array<int32_t, std::size(Words)> ids = [] {
+        std::array<int32_t, std::size(Words)> found{};
+        BuildKeywordMap();
+        for (size_t i = 0; i < found.size(); ++i)
+            found[i] = LookupKeywordId(Words[i]);
+        return found;
+    }();
+    return ids;
+}
 /**
  * The text written for a token id: punctuation, the writing-only kinds 1320 to 1322, or the
  * keyword's text; null for ids without a keyword and for ids outside 0 to 1689.

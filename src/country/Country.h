@@ -768,8 +768,11 @@ public:
      *  characters or more, else the plain text (the missing-text marker included). */
     const char* GetDivisionModelName(uint32_t type, int16_t model) const;
     const char* GetBrigadeModelName(uint32_t type, int16_t model) const;
-    /** One picture per division model, replacing (and freeing) the ones held. */
+    /** Frees the division models' pictures held: each is chosen and loaded again when first asked for. */
     void LoadModelPictures();
+    /** The picture of model m of division type t, chosen and loaded at the first ask (a start that
+     *  draws no plate loads none); null outside the database's models. */
+    CSprite* ModelPicture(int32_t type, int32_t model) const;
     /** The picture file chosen for model m of division type t. */
     std::string ChooseModelPicturePath(int32_t type, int32_t model) const;
     std::string GetUnitModifierText(const CDivision* division, uint32_t divisionType,
@@ -947,8 +950,8 @@ public:
     CLinkedList<CDivision*> division_pool;
     /** Divisions that other countries placed with this one. */
     CLinkedList<CDivision*> expeditionary_pool;
-    /** Owned. */
-    std::vector<CSprite*> model_pictures;
+    /** Owned; one entry per division model of the database, null until asked for (ModelPicture). */
+    mutable std::vector<CSprite*> model_pictures;
     uint8_t can_upgrade_brigade_type[kUnitTypeSlots];
     uint8_t can_upgrade_division_type[kUnitTypeSlots];
     uint32_t nuke = 0;

@@ -12,6 +12,7 @@
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
 #include "graphics/Visual.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -65,7 +66,11 @@ void CCountry::LoadShieldImage(uint32_t countryId)
     if (!shield_pictures)
         return;
     CSprite& shield = shield_pictures->first;
-    shield.SetImageByName(GetCountryShieldFile(countryId));
+    // A start names each country's shield twice (its making, then its block's end): within it the
+    // picture held is not read again. Every other call reads the file as it is now.
+    const char* file = GetCountryShieldFile(countryId);
+    if (!shield.image || shield.image != imagecache::Find(file) || plat::LookupBatchNumber() == 0)
+        shield.SetImageByName(file);
     shield.SetPalette(GetPalette("shield palette.bmp"));
     shield.SetFrameCount(kShieldFrames);
     shield.SetFrame(0);

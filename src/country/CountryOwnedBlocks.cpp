@@ -575,6 +575,28 @@ int32_t ReadCountryOwnedKey(CCountry* c, CStatementReader& reader, int32_t key, 
     return kOwnedKeyDone;
 }
 
+namespace {
+const std::vector<std::vector<CMinister*>>* MinistersGrouped = nullptr;
+}  // namespace
+
+CMinistersByCountry::CMinistersByCountry()
+{
+    if (MinistersGrouped)
+        return;
+    outermost_ = true;
+    byCountry_.resize(size_t(kCountryTableSize));
+    for (auto* n = GlobalData.ministers.head; n; n = n->next)
+        if (n->value && n->value->country < uint32_t(kCountryTableSize))
+            byCountry_[n->value->country].push_back(n->value);
+    MinistersGrouped = &byCountry_;
+}
+
+CMinistersByCountry::~CMinistersByCountry()
+{
+    if (outermost_)
+        MinistersGrouped = nullptr;
+}
+
 void WriteCountryOwnedRows(CCountry* c, CBlockNode* b, OwnedRows rows)
 {
     switch (rows) {
@@ -601,9 +623,14 @@ void WriteCountryOwnedRows(CCountry* c, CBlockNode* b, OwnedRows rows)
         for (auto* n = c->leaders.head; n; n = n->next)
             if (!n->value->IsExcluded())
                 AddNodePair(b, QV_KW("leader"), n->value->Write());
-        for (auto* n = GlobalData.ministers.head; n; n = n->next)
-            if (n->value && n->value->country == c->GetIndex())
-                AddNodePair(b, QV_KW("minister"), n->value->Write());
+        if (MinistersGrouped && c->GetIndex() < MinistersGrouped->size()) {
+            for (CMinister* m : (*MinistersGrouped)[c->GetIndex()])
+                AddNodePair(b, QV_KW("minister"), m->Write());
+        } else {
+            for (auto* n = GlobalData.ministers.head; n; n = n->next)
+                if (n->value && n->value->country == c->GetIndex())
+                    AddNodePair(b, QV_KW("minister"), n->value->Write());
+        }
         break;
     case OwnedRows::kAfterOffices: {
         for (auto* n = c->tech_teams.head; n; n = n->next)

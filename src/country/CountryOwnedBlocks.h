@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
 
 class CBlockNode;
 class CCountry;
+class CMinister;
 class CStatementReader;
 
 /** What the block reader collects for its end: the dormant ids and its two switches. */
@@ -44,6 +46,24 @@ enum class OwnedRows {
     kAfterProvinces,   // technology lists down to the trade flags
 };
 void WriteCountryOwnedRows(CCountry* country, CBlockNode* block, OwnedRows rows);
+
+/**
+ * While one lives, the country blocks written take their ministers from one walk of the game's
+ * ministers, grouped by country in the list's order: a save writes every country's block, and
+ * each would walk the whole list. The list must not change while it lives. Nested ones share
+ * the outermost one's grouping.
+ */
+class CMinistersByCountry {
+public:
+    CMinistersByCountry();
+    ~CMinistersByCountry();
+    CMinistersByCountry(const CMinistersByCountry&) = delete;
+    CMinistersByCountry& operator=(const CMinistersByCountry&) = delete;
+
+private:
+    bool outermost_ = false;
+    std::vector<std::vector<CMinister*>> byCountry_;
+};
 
 /** Dormant objects, the default leader table: end steps 2 and 3 of the block. */
 void FinishCountryOwnedBlock(CCountry* country, CStatementReader& reader, CountryBlockEnd& end);

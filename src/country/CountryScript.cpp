@@ -1,5 +1,6 @@
 // The country block's plain keys; owned objects and per-type tables are read by their own readers.
 #include <cstdio>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -134,25 +135,6 @@ const char* const kRepeatableKeys[] = {
 
 float CountryDefault(int position) { return GlobalData.misc.At(MiscSection::Country, position); }
 
-template <size_t N>
-void WriteDefaultedKeys(CCountry* c, const DefaultedKey (&table)[N], CBlockNode* block)
-{
-    for (const DefaultedKey& k : table)
-        if (c->*k.field != CountryDefault(k.position))
-            AddFloatPair(block, LookupKeywordId(k.key), c->*k.field);
-}
-
-struct YesKey {
-    const char* key;
-    uint8_t CCountry::* field;
-};
-const YesKey kYesKeys[] = {
-    {"allow_convoy_escorts", &CCountry::allow_convoy_escorts}, {"allow_dig_in", &CCountry::allow_dig_in},
-    {"abomb_production", &CCountry::abomb_production},         {"double_nuke_prod", &CCountry::double_nuke_prod},
-    {"missile_carrier", &CCountry::missile_carrier},           {"nuclear_carrier", &CCountry::nuclear_carrier},
-    {"gas_attack", &CCountry::gas_attack},                     {"gas_protection", &CCountry::gas_protection},
-};
-
 // The keyword ids of a constant table's keys, in the table's order, looked up once per table:
 // every key a country block reads is compared with each of them.
 template <class Row, size_t N>
@@ -167,6 +149,26 @@ const std::vector<int32_t>& KeyIdsOf(const Row (&table)[N])
     }
     return found;
 }
+
+template <size_t N>
+void WriteDefaultedKeys(CCountry* c, const DefaultedKey (&table)[N], CBlockNode* block)
+{
+    const std::vector<int32_t>& ids = KeyIdsOf(table);
+    for (size_t i = 0; i < N; ++i)
+        if (const DefaultedKey& k = table[i]; c->*k.field != CountryDefault(k.position))
+            AddFloatPair(block, ids[i], c->*k.field);
+}
+
+struct YesKey {
+    const char* key;
+    uint8_t CCountry::* field;
+};
+const YesKey kYesKeys[] = {
+    {"allow_convoy_escorts", &CCountry::allow_convoy_escorts}, {"allow_dig_in", &CCountry::allow_dig_in},
+    {"abomb_production", &CCountry::abomb_production},         {"double_nuke_prod", &CCountry::double_nuke_prod},
+    {"missile_carrier", &CCountry::missile_carrier},           {"nuclear_carrier", &CCountry::nuclear_carrier},
+    {"gas_attack", &CCountry::gas_attack},                     {"gas_protection", &CCountry::gas_protection},
+};
 
 template <size_t N>
 bool ReadFloatKey(CCountry* c, const FloatKey (&table)[N], int32_t key, const CStatementReader& reader)
@@ -208,20 +210,22 @@ bool ReadGoodKey(CCountry* c, int32_t key, const CStatementReader& reader)
 // four zeros and read back whole, so it is written as the four places the reader gives back.
 void WriteGoodKeys(CCountry* c, CBlockNode* block)
 {
-    for (const GoodKey& k : kGoods) {
-        float value = c->stockpile[k.resource];
+    const std::vector<int32_t>& ids = KeyIdsOf(kGoods);
+    for (size_t i = 0; i < std::size(kGoods); ++i) {
+        float value = c->stockpile[kGoods[i].resource];
         const double scaled = static_cast<double>(value) * 10000.0;
         if (scaled > -2147483647.0 && scaled < 2147483647.0)
             value = static_cast<float>(RoundHalfEven(scaled) / 10000.0);
-        AddFloatPair(block, LookupKeywordId(k.key), value);
+        AddFloatPair(block, ids[i], value);
     }
 }
 
 template <size_t N>
 void WriteFloatKeys(CCountry* c, const FloatKey (&table)[N], CBlockNode* block)
 {
-    for (const FloatKey& k : table)
-        AddFloatPair(block, LookupKeywordId(k.key), c->*k.field);
+    const std::vector<int32_t>& ids = KeyIdsOf(table);
+    for (size_t i = 0; i < N; ++i)
+        AddFloatPair(block, ids[i], c->*table[i].field);
 }
 
 const char* NameOr(const char* name) { return name ? name : ""; }
@@ -489,7 +493,7 @@ CScriptNode* CCountry::Write()
         AddCountryPair(b, QV_KW("regular_id"), regular_id);
     if (gov_type != kDefaultCategory)
         AddTokenPair(b, QV_KW("intrinsic_gov_type"),
-                     LookupKeywordId(kCategoryKeys[gov_type < 10 ? gov_type : kDefaultCategory]));
+                     KeywordIdsOf<kCategoryKeys>()[gov_type < 10 ? gov_type : kDefaultCategory]);
     WriteCountryOwnedRows(this, b, OwnedRows::kAfterGovType);
     AddFloatPair(b, QV_KW("belligerence"), belligerence);
     AddFloatPair(b, QV_KW("dissent"), dissent);
@@ -514,16 +518,22 @@ CScriptNode* CCountry::Write()
     AddIntPair(b, QV_KW("carrier_level"), carrier_level);
     WriteFloatKeys(this, kIntelligence, b);
     for (int32_t e = 0; e < 7; ++e)
-        AddFloatPair(b, LookupKeywordId(kCombatEventKeys[e]), combat_event_chance[e]);
+        AddFloatPair(b, KeywordIdsOf<kCombatEventKeys>()[size_t(e)], combat_event_chance[e]);
     if (diplomacy && diplomacy->GetMasterId() != 0)
         AddCountryPair(b, QV_KW("puppet"), diplomacy->GetMasterId());
     if (double_nuke_prod)
         AddBoolPair(b, QV_KW("double_nuke_prod"), true);
     WriteCountryOwnedRows(this, b, OwnedRows::kAfterDoubleNuke);
     WriteCountryOwnedRows(this, b, OwnedRows::kBeforeOffices);
+    static const auto postIds = [] {
+        std::array<int32_t, size_t(kMinisterPositions)> ids{};
+        for (uint32_t post = 0; post < uint32_t(kMinisterPositions); ++post)
+            ids[post] = LookupKeywordId(GetPositionKeyword(post));
+        return ids;
+    }();
     for (uint32_t post = 0; post < uint32_t(kMinisterPositions); ++post)
         if (!ministers[post].IsNull())
-            AddNodePair(b, LookupKeywordId(GetPositionKeyword(post)), ministers[post].MakeNode());
+            AddNodePair(b, postIds[post], ministers[post].MakeNode());
     WriteCountryOwnedRows(this, b, OwnedRows::kAfterOffices);
     AddFloatPair(b, QV_KW("manpower"), manpower);
     WriteCountryOwnedRows(this, b, OwnedRows::kAfterManpower);
@@ -574,7 +584,7 @@ CScriptNode* CCountry::Write()
     AddNodePair(b, QV_KW("strength_cap"), WriteStrengthCaps());
     for (int32_t m = 1; m < kMissionKindCount; ++m)
         if (mission_allowed[m])
-            AddBoolPair(b, LookupKeywordId(kMissionKeys[m]), true);
+            AddBoolPair(b, KeywordIdsOf<kMissionKeys>()[size_t(m)], true);
     if (diplomacy)
         AddNodePair(b, QV_KW("diplomacy"), diplomacy->Write());
     AddNodePair(b, QV_KW("ownedprovinces"), ProvinceListNode(owned_provinces));

@@ -1,5 +1,6 @@
 // The country's per-type tables in the country block: allowed types, production and mission
 // modifiers, positioning, strength caps, model lists, model records and unit modifier records.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -106,9 +107,10 @@ int32_t ReadModifierRecord(CStatementReader& reader, int16_t (&record)[kModifier
 CScriptNode* WriteModifierRecord(const int16_t (&record)[kModifierSlots])
 {
     auto* block = new CBlockNode();
+    const auto& ids = KeywordIdsOf<kUnitModifierKeys>();
     for (int32_t i = 0; i < kModifierSlots; ++i)
         if (record[i] != 0)
-            AddIntPair(block, LookupKeywordId(kUnitModifierKeys[i]), record[i]);
+            AddIntPair(block, ids[size_t(i)], record[i]);
     return block;
 }
 
@@ -425,9 +427,15 @@ CScriptNode* CCountry::WriteConvoyProductionModifiers()
 
 CScriptNode* CCountry::WriteMissionEfficiencies()
 {
+    static const auto tokens = [] {
+        std::array<int32_t, size_t(kMissionKindCount)> found{};
+        for (int32_t m = 1; m < kMissionKindCount; ++m)
+            found[size_t(m)] = MissionKindToToken(m);
+        return found;
+    }();
     auto* block = new CBlockNode();
     for (int32_t m = 1; m < kMissionKindCount; ++m)
-        AddFloatPair(block, MissionKindToToken(m), mission_efficiency[m]);
+        AddFloatPair(block, tokens[size_t(m)], mission_efficiency[m]);
     return block;
 }
 

@@ -138,9 +138,10 @@ CScriptNode* CDomesticPolicy::Write()
 {
     BuildKeywordMap();
     auto* block = new CBlockNode();
-    AddDatePair(block, LookupKeywordId("date"), nextChange);
+    AddDatePair(block, QV_KW("date"), nextChange);
+    const auto& sliderIds = KeywordIdsOf<kSliderKeywords>();
     for (int32_t s = 0; s < kPolicySliderCount; ++s)
-        AddIntPair(block, LookupKeywordId(kSliderKeywords[s]), static_cast<int32_t>(sliders[s]) + 1);
+        AddIntPair(block, sliderIds[size_t(s)], static_cast<int32_t>(sliders[s]) + 1);
     return block;
 }
 

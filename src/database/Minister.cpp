@@ -83,30 +83,33 @@ CScriptNode* CMinister::Write()
 {
     BuildKeywordMap();
     auto* b = new CBlockNode();
-    AddNodePair(b, KeywordId("id"), GetId().MakeNode());
-    AddStringPair(b, KeywordId("name"), GetName());
-    AddStringPair(b, KeywordId("picture"), picture);
-    AddTokenPair(b, KeywordId("position"), KeywordId(GetPositionKeyword(position)));
-    AddTokenPair(b, KeywordId("category"), KeywordId(GetCategoryKeyword(primary_category)));
+    const auto& categoryIds = KeywordIdsOf<kCategoryKeywords>();
+    AddNodePair(b, QV_KW("id"), GetId().MakeNode());
+    AddStringPair(b, QV_KW("name"), GetName());
+    AddStringPair(b, QV_KW("picture"), picture);
+    AddTokenPair(b, QV_KW("position"),
+                 position < uint32_t(kGovernmentPositionCount) ? KeywordIdsOf<kPositionKeywords>()[position]
+                                                               : KeywordId(GetPositionKeyword(position)));
+    AddTokenPair(b, QV_KW("category"), categoryIds[primary_category < 10 ? primary_category : 4]);
     for (uint32_t c = 0; c < 10; ++c)
         if (c != primary_category && categories.Contains(c))
-            AddTokenPair(b, KeywordId("category"), KeywordId(kCategoryKeywords[c]));
+            AddTokenPair(b, QV_KW("category"), categoryIds[c]);
     for (auto* n = cabinets.head; n; n = n->next)
-        AddTokenPair(b, KeywordId("cabinet"), KeywordId(kCabinetKeywords[n->value <= 8 ? n->value : 8]));
-    AddIntPair(b, KeywordId("trait"), personality ? personality->number : 0);
-    AddIntPair(b, KeywordId("year"), start_year);
+        AddTokenPair(b, QV_KW("cabinet"), KeywordIdsOf<kCabinetKeywords>()[n->value <= 8 ? n->value : 8]);
+    AddIntPair(b, QV_KW("trait"), personality ? personality->number : 0);
+    AddIntPair(b, QV_KW("year"), start_year);
     if (MinisterRetirementSwitch() && last_year != 3000)
-        AddIntPair(b, KeywordId("ry"), last_year);
-    auto years = [&](const char* key, const CLinkedList<int32_t>& list) {
+        AddIntPair(b, QV_KW("ry"), last_year);
+    auto years = [&](int32_t key, const CLinkedList<int32_t>& list) {
         auto* block = new CBlockNode();
         for (auto* n = list.head; n; n = n->next)
             block->AddChild(new CIntNode(n->value));
-        AddNodePair(b, KeywordId(key), block);
+        AddNodePair(b, key, block);
     };
     if (cabinets.Contains(kCabinetA))
-        years("a_years", a_years);
+        years(QV_KW("a_years"), a_years);
     if (cabinets.Contains(kCabinetB))
-        years("b_years", b_years);
+        years(QV_KW("b_years"), b_years);
     return b;
 }
 

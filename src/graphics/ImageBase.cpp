@@ -29,11 +29,16 @@ struct DummyBytes {
     timespec mtime{};
     off_t size = -1;
     std::string bytes;
+    std::string modFolder;
+    uint64_t batch = 0;  // the lookup batch it was last checked in
 };
 
 const std::string& ReadDummyBytes()
 {
     static DummyBytes kept;
+    const uint64_t batch = plat::LookupBatchNumber();
+    if (batch != 0 && kept.batch == batch && kept.modFolder == ModFolder)
+        return kept.bytes;
     // The file a read would open: the mod folder's first.
     std::string native;
     if (ModFolder[0])
@@ -43,12 +48,19 @@ const std::string& ReadDummyBytes()
     struct stat st {};
     if (native.empty() || ::stat(native.c_str(), &st) != 0) {
         kept = DummyBytes{};
+        kept.modFolder = ModFolder;
+        kept.batch = batch;
         return kept.bytes;
     }
     if (native == kept.native && st.st_dev == kept.dev && st.st_ino == kept.ino && st.st_size == kept.size &&
-        st.st_mtim.tv_sec == kept.mtime.tv_sec && st.st_mtim.tv_nsec == kept.mtime.tv_nsec)
+        st.st_mtim.tv_sec == kept.mtime.tv_sec && st.st_mtim.tv_nsec == kept.mtime.tv_nsec) {
+        kept.modFolder = ModFolder;
+        kept.batch = batch;
         return kept.bytes;
+    }
     kept = DummyBytes{};
+    kept.modFolder = ModFolder;
+    kept.batch = batch;
     CBinaryFile file(kDummyPath);
     if (!file.error && file.size > 0 && file.size <= kMaxBitmapBytes) {
         kept.bytes.resize(size_t(file.size));

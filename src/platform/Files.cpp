@@ -16,9 +16,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -43,6 +45,18 @@ std::map<std::pair<dev_t, ino_t>, CachedListing> gCache;
 
 RefusedFileReporter gRefusalReporter = nullptr;
 
+// The lookup batch under way (0: none), and how many batches are open.
+std::atomic<uint64_t> gBatchNumber{0};
+std::atomic<uint64_t> gLastBatchNumber{0};
+std::atomic<int> gBatchDepth{0};
+
+// Whether a record checked against the disk under that batch number may be taken unchecked now.
+bool CheckedInThisBatch(uint64_t checked)
+{
+    const uint64_t batch = gBatchNumber.load();
+    return batch != 0 && checked == batch;
+}
+
 // The current folder's real path, kept while "." stays the same folder: a start opens thousands of
 // files, and finding it anew walks every folder above the game's.
 std::string GameFolderRealPath(bool fresh)
@@ -51,10 +65,17 @@ std::string GameFolderRealPath(bool fresh)
     static dev_t dev = 0;
     static ino_t ino = 0;
     static std::string real;
+    static uint64_t checked = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!fresh && !real.empty() && CheckedInThisBatch(checked))
+            return real;
+    }
     struct stat st;
     if (::stat(".", &st) != 0)
         return {};
     std::lock_guard<std::mutex> lock(mutex);
+    checked = gBatchNumber.load();
     if (fresh || real.empty() || st.st_dev != dev || st.st_ino != ino) {
         char* found = ::realpath(".", nullptr);
         real = found ? found : "";
@@ -99,6 +120,31 @@ bool OpenFileInsideGameFolder(int fd, const std::string& path)
     if (n <= 0 || real[0] != '/')
         return InsideGameFolder(path);
     return RealPathInsideGameFolder(std::string(real, size_t(n)));
+}
+
+// Opens a path relative to the current folder (the game folder) only if it stays beneath it, links
+// followed, in one call: `beneath` says the kernel saw to it. Where the kernel cannot (an older one,
+// or an absolute link, which it refuses even when it leads back inside) the plain open is made and
+// `beneath` stays false, for the caller to check the opened file.
+int OpenBeneathGameFolder(const std::string& path, int flags, bool& beneath)
+{
+    static std::atomic<bool> unsupported{false};
+    beneath = false;
+    if (!unsupported.load()) {
+        open_how how{};
+        how.flags = uint64_t(flags);
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        const long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+        if (fd >= 0) {
+            beneath = true;
+            return int(fd);
+        }
+        if (errno == ENOSYS || errno == EPERM || errno == EINVAL || errno == E2BIG)
+            unsupported = true;
+        else if (errno != EXDEV && errno != ELOOP && errno != EAGAIN)
+            return -1;
+    }
+    return ::open(path.c_str(), flags);
 }
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
@@ -222,6 +268,8 @@ struct KnownFolder {
     dev_t dev = 0;
     ino_t ino = 0;
     timespec mtime{};
+    // The lookup batch in which the folder was last found unchanged.
+    mutable std::atomic<uint64_t> checked{0};
     Listing entries;
     std::unordered_map<std::string, const DirEntry*> byDisk;    // the stored names
     std::unordered_map<std::string, const DirEntry*> byFolded;  // the first in byte order of each folded name
@@ -262,6 +310,7 @@ void RememberFolder(const std::string& key, const std::string& native)
     known->dev = st.st_dev;
     known->ino = st.st_ino;
     known->mtime = st.st_mtim;
+    known->checked = gBatchNumber.load();
     known->entries = ListFolder(native);
     for (const DirEntry& e : *known->entries) {
         known->byDisk.emplace(e.disk, &e);
@@ -287,14 +336,17 @@ bool ResolveInKnownFolder(const std::vector<std::string>& parts, bool forWriting
             return false;
         known = it->second;
     }
-    struct stat st;
-    if (::stat(known->native.empty() ? "." : known->native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_dev != known->dev || st.st_ino != known->ino || !SameTime(st.st_mtim, known->mtime)) {
-        std::lock_guard<std::mutex> lock(gCacheMutex);
-        auto it = gKnownFolders.find(key);
-        if (it != gKnownFolders.end() && it->second == known)
-            gKnownFolders.erase(it);
-        return false;
+    if (!CheckedInThisBatch(known->checked.load())) {
+        struct stat st;
+        if (::stat(known->native.empty() ? "." : known->native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_dev != known->dev || st.st_ino != known->ino || !SameTime(st.st_mtim, known->mtime)) {
+            std::lock_guard<std::mutex> lock(gCacheMutex);
+            auto it = gKnownFolders.find(key);
+            if (it != gKnownFolders.end() && it->second == known)
+                gKnownFolders.erase(it);
+            return false;
+        }
+        known->checked = gBatchNumber.load();
     }
     const std::string exact = Cp1252ToUtf8(parts.back());
     if (known->byDisk.count(exact)) {
@@ -729,7 +781,10 @@ FILE* OpenFile(const char* gamePath, const char* mode)
     const bool textRead = mode[0] == 'r' && !update && !binary;
     if (mode[0] == 'r' && !update) {
         // Opened without blocking, so that a pipe without a writer is refused, not waited on.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const bool gameRelative = gamePath[0] != '/';
+        bool beneath = false;
+        const int fd = gameRelative ? OpenBeneathGameFolder(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, beneath)
+                                    : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return nullptr;
         struct stat st;
@@ -742,7 +797,7 @@ FILE* OpenFile(const char* gamePath, const char* mode)
             why = EISDIR;
         } else if (!S_ISREG(st.st_mode)) {
             refusal = "not a regular file";
-        } else if (gamePath[0] != '/' && !OpenFileInsideGameFolder(fd, path)) {
+        } else if (gameRelative && !beneath && !OpenFileInsideGameFolder(fd, path)) {
             refusal = "a link out of the game folder";
         }
         if (refusal) {
@@ -752,7 +807,7 @@ FILE* OpenFile(const char* gamePath, const char* mode)
             errno = why;
             return nullptr;
         }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        // Not blocking means nothing to a regular file's reads: the flag stays.
         FILE* f = ::fdopen(fd, "rb");
         if (!f) {
             ::close(fd);
@@ -934,6 +989,25 @@ void InvalidateLookupCache()
     std::lock_guard<std::mutex> lock(gCacheMutex);
     gCache.clear();
     gKnownFolders.clear();
+    // What was checked before our own change is checked again.
+    if (gBatchNumber.load() != 0)
+        gBatchNumber = ++gLastBatchNumber;
 }
+
+LookupBatch::LookupBatch()
+{
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    if (gBatchDepth++ == 0)
+        gBatchNumber = ++gLastBatchNumber;
+}
+
+LookupBatch::~LookupBatch()
+{
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    if (--gBatchDepth == 0)
+        gBatchNumber = 0;
+}
+
+uint64_t LookupBatchNumber() { return gBatchNumber.load(); }
 
 }  // namespace plat

@@ -134,4 +134,25 @@ bool MatchesPattern(const std::string& pattern, const std::string& name);
 /** Forgets every cached folder listing (our own creates, removes and renames call it). */
 void InvalidateLookupCache();
 
+/**
+ * While one is alive, a folder a lookup found unchanged on the disk once is taken as unchanged
+ * until the last one ends: a start looks thousands of names up in a few dozen folders, each of
+ * which otherwise costs a look at the folder. Our own writes, creates, removes and renames still
+ * count (the folders are looked at again after them); others' changes show after the batch.
+ * Batches nest; the outermost one counts.
+ */
+class LookupBatch {
+public:
+    LookupBatch();
+    ~LookupBatch();
+    LookupBatch(const LookupBatch&) = delete;
+    LookupBatch& operator=(const LookupBatch&) = delete;
+};
+
+/**
+ * The batch under way, 0 outside one. It changes with each of our own changes to the files: a
+ * record of a file checked under the same non-zero number may be taken as it is.
+ */
+uint64_t LookupBatchNumber();
+
 }  // namespace plat

@@ -23,6 +23,7 @@
 #include "units/Division.h"
 #include "core/StatementReader.h"
 #include "platform/MessageBox.h"
+#include "platform/Files.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomaticCosts.h"
 #include "country/war/Peace.h"
@@ -247,8 +248,10 @@ bool CGameSession::StartScenario()
 {
     GlobalData.CreateGlobalFlags();
     GlobalData.CreateDormantLists();
-    // The countries of the game file share the reading of their AI files.
+    // The countries of the game file share the reading of their AI files; the files of the start
+    // come from a few dozen folders, each looked at once.
     const CAIFilesReadOnce aiFiles;
+    const plat::LookupBatch lookups;
     startFlag = 1;
     ResetCheatSwitches();
     // Each game starts with a new, empty console.

@@ -40,8 +40,10 @@ uint32_t FileByteSum(const char* path)
     if (!f)
         return 0;
     uint32_t sum = 0;
-    for (int c; (c = std::fgetc(f)) != EOF;)
-        sum += static_cast<uint32_t>(static_cast<unsigned char>(c));
+    unsigned char block[16384];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, f)) > 0;)
+        for (size_t i = 0; i < got; ++i)
+            sum += block[i];
     std::fclose(f);
     return sum;
 }

@@ -15,6 +15,7 @@
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryFactory.h"
+#include "country/CountryOwnedBlocks.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
@@ -475,6 +476,7 @@ int32_t WriteSavedGame(CStatementReader& writer)
     }
     if ((r = WriteToken(writer, ScriptToken::FromTokenId(kTokenNewline))) != 0)
         return r;
+    const CMinistersByCountry ministers;
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
         CCountry* country = GetCountry(c);
         if (!country)

@@ -15,6 +15,9 @@
 #include "map/TerrainTypes.h"
 #include "scenario/ScenarioInfo.h"
 #include "support/ScriptBlock.h"
+#include "core/ObjectRegistry.h"
+#include "database/GlobalData.h"
+#include "database/Minister.h"
 #include "database/TechTeam.h"
 #include "units/Division.h"
 #include "units/Leader.h"
@@ -215,6 +218,43 @@ TEST_F(CountryOwnedBlocksTest, ReceivedInventionsSurviveSaveLoadSave)
     EXPECT_EQ(out.substr(out.find("inventions"), 40), second.substr(second.find("inventions"), 40));
     delete copy;
     Forget(again);
+}
+
+// A save groups the ministers by country once: each country's block names its own, in the list's
+// order, as the walk of the whole list for each block did.
+TEST_F(CountryOwnedBlocksTest, MinistersGroupedByCountryWriteTheBlocksOfTheWalk)
+{
+    CCountry* eng = Make(kEng);
+    CCountry* ger = Make(kGer);
+    ASSERT_NE(nullptr, eng);
+    ASSERT_NE(nullptr, ger);
+    const struct {
+        const char* name;
+        uint32_t country;
+    } ministers[] = {{"Ann", kEng}, {"Bert", kGer}, {"Cid", kEng}, {"Dora", 343}, {"Emil", kGer}, {"Fay", kEng}};
+    for (const auto& m : ministers) {
+        auto* minister = new CMinister;
+        minister->CDynamicReceiver::SetId(NewDynamicId());
+        minister->SetName(m.name);
+        minister->country = m.country;
+        GlobalData.ministers.AddTail(minister);
+    }
+    GlobalData.ministers.AddTail(nullptr);
+    const std::string engWalked = Written(eng), gerWalked = Written(ger);
+    EXPECT_LT(engWalked.find("Ann"), engWalked.find("Cid"));
+    EXPECT_LT(engWalked.find("Cid"), engWalked.find("Fay"));
+    EXPECT_FALSE(Has(engWalked, "Bert") || Has(engWalked, "Dora")) << engWalked;
+    EXPECT_TRUE(Has(gerWalked, "Bert") && Has(gerWalked, "Emil")) << gerWalked;
+    {
+        const CMinistersByCountry grouped;
+        const CMinistersByCountry nested;
+        EXPECT_EQ(engWalked, Written(eng));
+        EXPECT_EQ(gerWalked, Written(ger));
+    }
+    EXPECT_EQ(engWalked, Written(eng));
+    GlobalData.ministers.DeleteAll();
+    Forget(eng);
+    Forget(ger);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "map/Building.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "platform/Files.h"
 #include "scenario/GameSession.h"
 #include "units/Development.h"
 #include "units/Division.h"
@@ -81,6 +82,37 @@ TEST_F(Countries, FactoryClassesByControllerKind)
     RegisterPlayerCountry();
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(typeid(*plain), typeid(CCountry));
+}
+
+// A start names each country's shield twice: within its lookup batch the picture held is kept,
+// in the state a fresh load leaves; outside one the file is read again.
+TEST_F(Countries, AStartReadsAShieldOnceAndLaterCallsReadItAgain)
+{
+    CCountry* ger = Make(3);
+    ASSERT_TRUE(ger && ger->shield_pictures);
+    CSprite& shield = ger->shield_pictures->first;
+    ASSERT_NE(shield.image, nullptr);
+    const int32_t width = shield.image->width;
+    {
+        const plat::LookupBatch start;
+        CSharedImage* held = shield.image;
+        held->width = width + 400;  // what a second reading would put right
+        ger->LoadShieldImage(3);
+        EXPECT_EQ(shield.image, held);
+        EXPECT_EQ(shield.image->width, width + 400);
+        EXPECT_EQ(shield.frame_count, 4);
+        EXPECT_EQ(shield.current_frame, 0);
+        EXPECT_EQ(shield.GetPalette(), GetPalette("shield palette.bmp"));
+        // Another name is read at once.
+        EXPECT_TRUE(ger->SetFlagSuffix("_x"));
+        ger->LoadShieldImage(3);
+        EXPECT_STREQ(shield.image->key, "gfx\\map\\shields\\shield_GER_x.bmp");
+        EXPECT_EQ(shield.image->width, width);
+        shield.image->width = width + 400;
+    }
+    ger->LoadShieldImage(3);
+    EXPECT_EQ(shield.image->width, width);
+    EXPECT_EQ(shield.frame_count, 4);
 }
 
 TEST_F(Countries, PicturePathsAndCreationOrder)

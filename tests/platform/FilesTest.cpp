@@ -207,6 +207,44 @@ TEST_F(Files, KnownFoldersFollowChangesThatRenewTheirTime)
     EXPECT_EQ("", plat::ResolvePath("gfx\\models\\b.bmp", false));
 }
 
+// Within a lookup batch a folder found unchanged once is not looked at again: others' changes
+// show once the batch ends, our own at once, and a batch's number moves with our own changes.
+TEST_F(Files, LookupBatchesSeeOurOwnChangesAtOnceAndOthersAfterTheirEnd)
+{
+    WriteFile("gfx/models/a.bmp", "a");
+    AgeFolder("gfx/models", 1000000000);
+    EXPECT_EQ(0u, plat::LookupBatchNumber());
+    {
+        const plat::LookupBatch outer;
+        const uint64_t number = plat::LookupBatchNumber();
+        EXPECT_NE(0u, number);
+        EXPECT_EQ("a", ReadGame("gfx\\models\\A.bmp", "rb"));
+        WriteFile("gfx/models/b.bmp", "b");  // someone else's change, the time renewed
+        AgeFolder("gfx/models", 1000000100);
+        {
+            const plat::LookupBatch inner;
+            EXPECT_EQ(number, plat::LookupBatchNumber()) << "the outermost batch counts";
+            EXPECT_EQ("", plat::ResolvePath("gfx\\models\\b.bmp", false));
+        }
+        EXPECT_EQ(number, plat::LookupBatchNumber());
+        FILE* f = plat::OpenFile("gfx\\models\\c.bmp", "wb");  // our own
+        ASSERT_NE(nullptr, f);
+        std::fclose(f);
+        EXPECT_NE(number, plat::LookupBatchNumber());
+        EXPECT_NE(0u, plat::LookupBatchNumber());
+        AgeFolder("gfx/models", 1000000200);
+        EXPECT_EQ("gfx/models/c.bmp", plat::ResolvePath("gfx\\models\\C.bmp", false));
+        EXPECT_EQ("b", ReadGame("gfx\\models\\B.bmp", "rb")) << "listed again after our change";
+        fs::remove("gfx/models/a.bmp");
+        AgeFolder("gfx/models", 1000000300);
+        EXPECT_EQ("gfx/models/a.bmp", plat::ResolvePath("gfx\\models\\a.bmp", false));
+        EXPECT_EQ("<none>", ReadGame("gfx\\models\\a.bmp", "rb")) << "a file gone is not opened";
+    }
+    EXPECT_EQ(0u, plat::LookupBatchNumber());
+    EXPECT_EQ("", plat::ResolvePath("gfx\\models\\a.bmp", false));
+    EXPECT_EQ("gfx/models/b.bmp", plat::ResolvePath("gfx\\models\\b.bmp", false));
+}
+
 // The check that an opened file lies in the game folder follows the file actually opened.
 TEST_F(Files, LinksOutOfTheGameFolderAreRefusedAndLinksWithinItRead)
 {
@@ -221,9 +259,13 @@ TEST_F(Files, LinksOutOfTheGameFolderAreRefusedAndLinksWithinItRead)
     WriteFile("db/inside.txt", "inside");
     fs::create_symlink(outside + "/secret.txt", "db/out.txt");
     fs::create_symlink("inside.txt", "db/in.txt");
+    fs::create_symlink(fs::absolute("db/inside.txt"), "db/absolute.txt");  // back inside, by an absolute path
+    fs::create_symlink("../../" + fs::path(outside).filename().string() + "/secret.txt", "db/up.txt");
     AgeFolder("db", 1000000000);
     for (int pass = 0; pass < 2; ++pass) {  // the walk, then the kept folder
         EXPECT_EQ("<none>", ReadGame("db\\OUT.txt", "rb"));
+        EXPECT_EQ("<none>", ReadGame("db\\up.txt", "rb"));
+        EXPECT_EQ("inside", ReadGame("db\\absolute.txt", "rb"));
         EXPECT_EQ("inside", ReadGame("db\\IN.txt", "rb"));
         EXPECT_EQ("inside", ReadGame("db\\inside.txt", "r"));
     }

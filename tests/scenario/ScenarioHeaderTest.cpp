@@ -181,6 +181,15 @@ TEST_F(ScenarioHeaderTest, CheckCodeFollowsTheByteSum)
     EXPECT_EQ(GameVersion.databaseSum, 26u);
     EXPECT_STREQ(GameVersion.versionText, "Quorvane v 1.05.1 (ABAA)");
     EXPECT_EQ(FileByteSum("db\\missing.txt"), 0u);
+    // Every byte as it is on disk, over many reads: the high bytes unsigned, CR LF as two bytes.
+    std::string big;
+    uint32_t expected = 0;
+    for (int i = 0; i < 40000; ++i) {
+        big += static_cast<char>(i % 7 == 0 ? '\r' : i % 7 == 1 ? '\n' : (i * 37) & 0xFF);
+        expected += static_cast<unsigned char>(big.back());
+    }
+    WriteFile("db/big.txt", big);
+    EXPECT_EQ(FileByteSum("db\\big.txt"), expected);
     ComputeDatabaseChecksum();
 }
 

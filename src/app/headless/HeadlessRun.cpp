@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ai/AICountry.h"
@@ -55,6 +56,7 @@
 #include "country/war/RevoltDefinition.h"
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
+#include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
@@ -216,6 +218,9 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
 {
     HeadlessSummary summary;
     const auto wallStart = std::chrono::steady_clock::now();
+    // The start reads thousands of files from a few dozen folders: each folder is looked at once.
+    std::optional<plat::LookupBatch> startLookups;
+    startLookups.emplace();
     // The world reaches the computer opponent only through its table.
     RegisterComputerOpponent();
     RegisterWindowPages();
@@ -348,6 +353,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         GameTimer->lastGameTicks = GameTimer->gameTicks;
     }
     summary.startDate = GlobalData.startDate;
+    startLookups.reset();
     const int32_t target = GlobalData.startDate.TotalHours() + options.days * 24;
     // A cap, so that a clock that stops moving cannot hang the run.
     const uint64_t maxFrames = uint64_t(options.days > 0 ? options.days : 0) * 24 * 4 + 16;

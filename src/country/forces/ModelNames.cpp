@@ -103,13 +103,17 @@ void CCountry::LoadModelPictures()
         s = nullptr;
     }
     model_pictures.assign(size_t(DivisionModelTotal > 0 ? DivisionModelTotal : 0), nullptr);
-    for (int32_t t = 0; t < DivisionTypeCount && t < kUnitTypeSlots; ++t) {
-        for (int32_t m = 0; m < DivisionModelCounts[t]; ++m) {
-            const int64_t entry = int64_t(DivisionFirstModels[t]) + m;
-            if (entry < 0 || entry >= int64_t(model_pictures.size()))
-                continue;
-            const std::string path = ChooseModelPicturePath(t, m);
-            model_pictures[size_t(entry)] = new (std::nothrow) CSprite(path.c_str(), nullptr, 1);
-        }
-    }
+}
+
+CSprite* CCountry::ModelPicture(int32_t type, int32_t model) const
+{
+    if (type < 0 || type >= DivisionTypeCount || type >= kUnitTypeSlots || model < 0 || model >= DivisionModelCounts[type])
+        return nullptr;
+    const int64_t entry = int64_t(DivisionFirstModels[type]) + model;
+    if (entry < 0 || entry >= int64_t(model_pictures.size()))
+        return nullptr;
+    CSprite*& picture = model_pictures[size_t(entry)];
+    if (!picture)
+        picture = new (std::nothrow) CSprite(ChooseModelPicturePath(type, model).c_str(), nullptr, 1);
+    return picture;
 }

@@ -216,11 +216,7 @@ const char* PlateModelPicture(const CDivision& d)
     const CCountry* controller = d.GetController();
     if (!controller)
         return nullptr;
-    const int64_t entry = int64_t(DivisionFirstModels[d.type]) + int64_t(d.model);
-    if (int64_t(d.model) >= DivisionModelCounts[d.type] || entry < 0 ||
-        entry >= int64_t(controller->model_pictures.size()))
-        return nullptr;
-    const CSprite* picture = controller->model_pictures[size_t(entry)];
+    const CSprite* picture = controller->ModelPicture(int32_t(d.type), int32_t(d.model));
     // A file that could not be read leaves an empty image or the dummy picture: no picture.
     if (!picture || !picture->image || picture->image->width <= 0 ||
         strcasecmp(picture->GetImageName(), "gfx\\dummy.bmp") == 0)

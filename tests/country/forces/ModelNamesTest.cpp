@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ModFolder.h"
@@ -174,13 +175,27 @@ TEST_F(ModelNamesTest, PicturesFillEveryModelEntryAndAChangeOfTagReplacesThem)
     country->LoadModelPictures();
     ASSERT_EQ(3u, country->model_pictures.size());
     for (CSprite* s : country->model_pictures)
-        ASSERT_NE(nullptr, s);
-    EXPECT_STREQ("gfx\\interface\\models\\MODEL_1_0.bmp", country->model_pictures[2]->image->key);
+        EXPECT_EQ(nullptr, s) << "none is loaded before it is asked for";
+    const std::pair<int32_t, int32_t> models[] = {{0, 0}, {0, 1}, {1, 0}};
+    for (const auto& [type, model] : models) {
+        CSprite* picture = country->ModelPicture(type, model);
+        ASSERT_NE(nullptr, picture);
+        EXPECT_EQ(picture, country->ModelPicture(type, model)) << "loaded once";
+    }
+    EXPECT_STREQ("gfx\\interface\\models\\MODEL_1_0.bmp", country->ModelPicture(1, 0)->image->key);
+    EXPECT_EQ(country->model_pictures[2], country->ModelPicture(1, 0));
+    EXPECT_EQ(nullptr, country->ModelPicture(0, 2));
+    EXPECT_EQ(nullptr, country->ModelPicture(2, 0));
+    EXPECT_EQ(nullptr, country->ModelPicture(-1, 0));
 
     std::strcpy(country->icon_nationality_tag, "U00");
     country->LoadModelPictures();
     ASSERT_EQ(3u, country->model_pictures.size());
-    EXPECT_STREQ("gfx\\interface\\models\\U00_MODEL_1_0.bmp", country->model_pictures[2]->image->key);
+    EXPECT_STREQ("gfx\\interface\\models\\U00_MODEL_1_0.bmp", country->ModelPicture(1, 0)->image->key);
+    // The choice is made at the first ask: a picture added before it is taken.
+    qvtest::WriteFile("gfx/interface/models/U00_MODEL_0_1.bmp", "BM");
+    plat::InvalidateLookupCache();
+    EXPECT_STREQ("gfx\\interface\\models\\U00_MODEL_0_1.bmp", country->ModelPicture(0, 1)->image->key);
 }
 
 class ModelPicturesFactoryTest : public qvtest::CountryFixture {};
@@ -195,8 +210,8 @@ TEST_F(ModelPicturesFactoryTest, TheFactoryLoadsOnePicturePerModel)
     CCountry* c = Make(4);
     ASSERT_NE(nullptr, c);
     ASSERT_EQ(2u, c->model_pictures.size());
-    EXPECT_NE(nullptr, c->model_pictures[0]);
-    EXPECT_NE(nullptr, c->model_pictures[1]);
+    EXPECT_NE(nullptr, c->ModelPicture(0, 0));
+    EXPECT_NE(nullptr, c->ModelPicture(0, 1));
     ClearUnitDatabase();
 }
 
