@@ -1064,8 +1064,6 @@ public:
     CLinkedList<CLeader*> leaders;
     /** The leaders' nodes in a flat array for the hourly assignment's walk. */
     CListNodeCache<CLeader*> leader_nodes;
-    /** The production queue's nodes in a flat array for the hourly walk. */
-    CListNodeCache<CDevelopment*> production_nodes;
     /** Owned. */
     LeaderTable* leader_table = nullptr;
     CBaseVictoryPoints base_vp;
@@ -1398,11 +1396,6 @@ public:
     void ApplyStockpileLimits();
     /** Each order's days and daily IC from the current modifiers. */
     void RefreshProductionCosts();
-    /** The day's supplies of each division order under way, drawn on the capital's route. */
-    void DrawProductionQueueSupplies(CProvince* capitalProvince, SupplyRoute& route);
-    /** The queue's hour in one walk: the draws of DrawProductionQueueSupplies, in their order, and
-        the figures of RefreshProductionCosts, as the two walks one after the other leave them. */
-    void RunProductionQueueHour(CProvince* capitalProvince, SupplyRoute& route);
     /** Logs the military scores line of the set-up. */
     void LogStartMilitaryScores() const;
 

@@ -27,6 +27,7 @@
 #include "map/ProvinceGraph.h"
 #include "map/WorldMap.h"
 #include "scenario/GameSession.h"
+#include "units/Development.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
 #include "units/OrganisationPrefetch.h"
@@ -37,6 +38,62 @@ namespace {
 constexpr uint32_t kHourPassAnnexAction = 15;
 constexpr uint32_t kHourPassAnnexParameter = 2;
 constexpr int32_t kHourPassTechFinished = 8;
+
+// An order answers for its kind: each kind says yes to its own question alone, as its cast would
+// find it, and asking costs one call where a cast walks the type records, twice an hour per order.
+CDivisionDevelopment* HourPassDivisionOrder(CDevelopment* order)
+{
+    return order && order->IsDivisionOrder() ? static_cast<CDivisionDevelopment*>(order) : nullptr;
+}
+
+// An order's days and daily IC by its kind; false for an order of no known kind.
+bool HourPassOrderFigures(const CCountry& country, CDevelopment* order, int32_t& days, float& cost)
+{
+    if (CDivisionDevelopment* division = HourPassDivisionOrder(order)) {
+        days = country.GetDivisionBuildTime(division->division_type, division->brigade_type, division->division_model,
+                                            division->brigade_model, 1);
+        cost = country.GetDivisionProductionCost(division->division_type, division->brigade_type,
+                                                 division->division_model, division->brigade_model,
+                                                 division->brigade_types, division->brigade_models, 1);
+        return true;
+    }
+    if (order->IsBrigadeOrder()) {
+        auto* brigade = static_cast<CBrigadeDevelopment*>(order);
+        days = country.GetBrigadeBuildTime(brigade->brigade_type, brigade->brigade_model, 1);
+        cost = country.GetBrigadeProductionCost(brigade->brigade_type, brigade->brigade_model);
+        return true;
+    }
+    if (order->IsProvinceOrder()) {
+        auto* building = static_cast<CProvinceDevelopment*>(order);
+        days = country.GetBuildingBuildTime(building->building_type, 1);
+        cost = country.GetBuildingBuildCost(building->building_type);
+        return true;
+    }
+    if (order->IsConvoyOrder()) {
+        auto* convoy = static_cast<CConvoyDevelopment*>(order);
+        days = country.GetConvoyBuildTime(int32_t(convoy->convoy_kind), 1);
+        cost = country.GetConvoyBuildCost(int32_t(convoy->convoy_kind));
+        return true;
+    }
+    days = 999999;
+    cost = 99999.0f;
+    return false;
+}
+
+// What a division under construction uses a day: its type's modifier and its model's record, half
+// for ships.
+float HourPassBuildSupplies(const CCountry& country, const CDivisionDevelopment& order)
+{
+    float amount = 0.0f;
+    if (const CDivisionModel* modifiers = country.GetDivisionTypeModifiers(order.division_type))
+        amount += modifiers->supply_consumption;
+    if (const CDivisionModel* model =
+            country.GetDivisionModelRecord(order.division_type, int16_t(order.division_model)))
+        amount += model->supply_consumption;
+    if (order.IsNavalType())
+        amount *= 0.5f;
+    return amount;
+}
 
 void HourPassRequestPath(const CConvoy* convoy)
 {
@@ -51,6 +108,30 @@ void HourPassRequestPath(const CConvoy* convoy)
 void CCountry::PlanConvoys() { BalanceConvoyShips(); }
 
 void CCountry::UpdateEffectiveCapital() { ChooseFallbackCapital(); }
+
+void CCountry::RefreshProductionCosts()
+{
+    const bool computer = IsComputerControlled();
+    for (CLinkedListNode<CDevelopment*>* node = production_queue.head; node;) {
+        CLinkedListNode<CDevelopment*>* next = node->next;
+        CDevelopment* order = node->value;
+        if (order && !node->removed) {
+            int32_t days = 0;
+            float cost = 0.0f;
+            HourPassOrderFigures(*this, order, days, cost);
+            if (computer) {
+                if (days < order->days_for_first)
+                    order->days_for_first = days;
+                if (cost < order->cost)
+                    order->cost = cost;
+            } else if (order->unitcost) {
+                order->days_for_first = days;
+                order->cost = cost;
+            }
+        }
+        node = next;
+    }
+}
 
 void CCountry::ApplyStockpileLimits()
 {
@@ -179,8 +260,7 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     HourStepPoint();
 
     // Pool divisions and divisions under construction live off the capital's supplies: one run of
-    // draws from one province, with nothing but draws and the orders' figures between them (the
-    // amounts are only read, the figures touch nothing a route reads).
+    // draws from one province, with nothing but draws between them (the amounts are only read).
     CProvince* capitalProvince = GetCapitalProvince();
     SupplyRoute route;
     for (CLinkedListNode<CDivision*>* node = division_pool.head; node;) {
@@ -190,7 +270,15 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
             DrawSuppliesOnRoute(division->GetSupplyUse(true), capitalProvince, route);
         node = next;
     }
-    RunProductionQueueHour(capitalProvince, route);
+    for (CLinkedListNode<CDevelopment*>* node = production_queue.head; node;) {
+        CLinkedListNode<CDevelopment*>* next = node->next;
+        CDivisionDevelopment* order = HourPassDivisionOrder(node->removed ? nullptr : node->value);
+        if (order && !order->halted && order->total_progress > 0.0f)
+            DrawSuppliesOnRoute(HourPassBuildSupplies(*this, *order), capitalProvince, route);
+        node = next;
+    }
+
+    RefreshProductionCosts();
     if (stockpile[kResourceSupplies] < 0.0f)
         stockpile[kResourceSupplies] = 0.0f;
     RecountProvinceStatistics();
