@@ -264,6 +264,31 @@ TEST_F(GameScreenFramesTest, MinimapPictureShowsTheSampleWorldWhereItsPointsStan
     EXPECT_EQ(all.size(), colours.size()) << "each holder, the sea and the open map differ";
 }
 
+// The minimap's frame belongs to the map: a page that covers the map covers it too.
+TEST_F(GameScreenFramesTest, TheMinimapFrameShowsOnlyBesideTheMap)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(human->minimap_overlay, nullptr);
+    const int32_t w = human->minimap_overlay->GetWidth(), h = human->minimap_overlay->GetHeight();
+    ASSERT_GT(w * h, 0);
+    for (const uint32_t page : {4u, 15u, 16u, 20u, 22u, 23u}) {
+        SCOPED_TRACE(page);
+        human->ShowSidebarWindow(page);
+        MoveMouseTo(700, 400);
+        Turns(1);
+        const std::vector<uint16_t> shown = Pixels(8, 660, 8 + w, std::min(660 + h, 768));
+        human->minimap_overlay->hidden = 1;
+        Turns(1);
+        const std::vector<uint16_t> without = Pixels(8, 660, 8 + w, std::min(660 + h, 768));
+        human->minimap_overlay->hidden = 0;
+        if (human->IsStandardSidebarPage())
+            EXPECT_NE(shown, without) << "the frame lies round the minimap";
+        else
+            EXPECT_EQ(shown, without) << "nothing of the frame over the page";
+    }
+}
+
 TEST_F(GameScreenFramesTest, AutosaveBannerShowsInOneFrame)
 {
     config_.SetWord(kUserConfigAutosaveOffset, 1);

@@ -49,6 +49,7 @@
 #include "platform/Window.h"
 #include "scenario/ScenarioFixture.h"
 #include "support/FrameGolden.h"
+#include "support/FolderPalettes.h"
 #include "ui/MessageBox.h"
 #include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
@@ -63,6 +64,8 @@ protected:
     {
         ScenarioFixture::SetUp();
         fs::copy(QV_DATA_DIR, ".", fs::copy_options::recursive);
+        // A palette an earlier test asked for in a folder without it is black: read again from this one.
+        ReloadFolderPalettes();
         // What start-up has done when the front end first shows.
         plat::Headless() = plat::HeadlessSettings{};
         plat::ClearMessageQueue();
@@ -92,6 +95,9 @@ protected:
         GlobalData.LoadMiscConstants();
         WorldMap = new CWorldMap();
         LoadWorldMap();
+        // A fresh program has no unit sprites yet: the first map sprite reads them from this folder.
+        // One made by an earlier test in a folder without them left the cache empty.
+        FreeSpriteCache();
         GlobalData.LoadUnitDatabase();
         ExternalErrorCount = 0;
         UserConfig = &config_;

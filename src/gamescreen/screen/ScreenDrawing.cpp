@@ -230,13 +230,14 @@ void CHumanCountry::DrawTopBar()
     const int32_t after = 930 + font->GetTextWidth(text);
     FormatText(text, sizeof text, "/%d/%d", GetIC(), int32_t(base_ic));
     font->DrawText(text, after, 8, back, int32_t(base_ic) > GetIC() ? ScreenRed() : ScreenGreen());
-    // The stripe beside a standard page, and the minimap's frame.
+    // The stripe beside a standard page, and the minimap's frame: a full-screen page covers the
+    // map and its minimap, so the frame goes with them.
     if (IsStandardSidebarPage()) {
         if (black_stripe)
             black_stripe->DrawAt(248, 68);
         if (black_stripe2)
             black_stripe2->SetPosition(-100, -100);
+        if (minimap_overlay)
+            minimap_overlay->DrawAt(8, 660);
     }
-    if (minimap_overlay)
-        minimap_overlay->DrawAt(8, 660);
 }

@@ -118,8 +118,9 @@ void CHumanCountry::BuildProvinceTooltipAt(int32_t x, int32_t y)
     CTooltipText title(tooltip_text, sizeof tooltip_text);
     CTooltipText delayed(tooltip_delayed_text, sizeof tooltip_delayed_text);
 
-    // 2. The pause button.
-    if (interface_buttons)
+    // 2. The pause button; not while a menu is open: its speed menu opens under the pointer, and
+    // the tooltip would lie over the rows.
+    if (interface_buttons && !context_menu)
         if (InterfaceButton* pause = interface_buttons->GetButton(BUTTON_PAUSE))
             if (pause->HitTestPixel(x, y)) {
                 ButtonTexts(*pause, title, delayed);

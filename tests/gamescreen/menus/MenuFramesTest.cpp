@@ -13,6 +13,7 @@
 #include "gamescreen/menus/GotoBox.h"
 #include "gamescreen/menus/PopupMenu.h"
 #include "support/GameStartFixture.h"
+#include "ui/InputState.h"
 #include "ui/TextButton.h"
 #include "ui/WindowBase.h"
 #include "units/Division.h"
@@ -130,6 +131,9 @@ TEST_F(MenuFramesTest, RightClicksOpenTheMenusWhoseRowsGiveTheOrders)
     RightClickAt(pause->x + pause->GetWidth() / 2, pause->y + pause->GetHeight() / 2);
     menu = human->context_menu;
     ASSERT_NE(menu, nullptr) << "a right click on the pause button opens the speed menu";
+    // The pointer still rests on the button: its tooltip would lie over the menu's rows.
+    ASSERT_TRUE(pause->HitTestPixel(ui::MouseNow().x, ui::MouseNow().y));
+    EXPECT_EQ(human->tooltip_drawn[2] * human->tooltip_drawn[3], 0) << "no tooltip while the menu is open";
     ExpectFrameWith(menu->frame->x, menu->frame->y, menu->frame->x + menu->frame->width,
                     menu->frame->y + menu->frame->height, "context-menu-speed.png");
     ClickAt(menu->frame->x + 10 + 20, menu->frame->y + 12 + 5 * 12 + 6, true);

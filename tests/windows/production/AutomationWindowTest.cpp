@@ -45,6 +45,8 @@ protected:
         WindowsFixture::SetUp();
         for (int offset = 926; offset <= 990; offset += 4)
             saved.push_back(GameSettings ? GameSettings->GetWord(offset) : 0);
+        for (int offset = kAutomationOptionsFirst; offset < kAutomationOptionsEnd; offset += 4)
+            savedOptions.push_back(GetAutomationOption(offset));
         // As the program does: the words reach the automation's copy.
         if (GameSettings) {
             savedChange = GameSettings->onChange;
@@ -59,6 +61,11 @@ protected:
                 GameSettings->SetWord(offset, saved[k]);
         if (GameSettings)
             GameSettings->onChange = savedChange;
+        // The hook copied the game start's words too (the policy report among them): a later test
+        // without the hook would meet them.
+        k = 0;
+        for (int offset = kAutomationOptionsFirst; offset < kAutomationOptionsEnd; offset += 4, ++k)
+            SetAutomationOption(offset, savedOptions[k]);
         WindowsFixture::TearDown();
     }
     CAutomationWindow* Open(CHumanCountry* human)
@@ -87,6 +94,7 @@ protected:
     }
     CProductionWindow* page = nullptr;
     std::vector<int32_t> saved;
+    std::vector<int32_t> savedOptions;
     std::function<void(const uint8_t*, size_t)> savedChange;
 };
 
