@@ -87,7 +87,9 @@ void NoteLeaderInputs(CCountry* country)
 
 void NoteLeaderInputs(const CUnit* unit)
 {
-    if (unit)
+    // A unit may outlive its country (the world torn down): its owner is trusted only while the
+    // table still holds it, as the unit's own teardown checks.
+    if (unit && unit->owner && GetCountry(unit->ownerId) == unit->owner)
         NoteLeaderInputs(static_cast<CCountry*>(unit->owner));
 }
 
