@@ -20,6 +20,17 @@
 
 namespace {
 
+// The great circle's kilometre as the game first worked it out, pair by pair.
+uint16_t PlainKilometres(double lat1, double lon1, double lat2, double lon2)
+{
+    const double k = 0.017453292520882225;
+    const double p1 = lat1 * k, p2 = lat2 * k, l1 = lon1 * k, l2 = lon2 * k;
+    double x = std::cos(p1) * std::cos(p2) * std::cos(l2 - l1) + std::sin(p1) * std::sin(p2);
+    x = std::clamp(x, -1.0, 1.0);
+    const float d = static_cast<float>(std::acos(x) * 6378.7998046875);
+    return static_cast<uint16_t>(static_cast<uint32_t>(RoundHalfEven(d)) & 0xFFFFu);
+}
+
 class AirDistanceTest : public qvtest::TempDirTest {
 protected:
     void SetUp() override
@@ -124,14 +135,7 @@ TEST_F(AirDistanceTest, GreatCircleDistancesRoundToWholeKilometres)
 // antipodal points, and a spread of odd positions).
 TEST_F(AirDistanceTest, TheRebuiltTableHoldsThePlainFormulaOfEveryPair)
 {
-    const auto plain = [](double lat1, double lon1, double lat2, double lon2) {
-        const double k = 0.017453292520882225;
-        const double p1 = lat1 * k, p2 = lat2 * k, l1 = lon1 * k, l2 = lon2 * k;
-        double x = std::cos(p1) * std::cos(p2) * std::cos(l2 - l1) + std::sin(p1) * std::sin(p2);
-        x = std::clamp(x, -1.0, 1.0);
-        const float d = static_cast<float>(std::acos(x) * 6378.7998046875);
-        return static_cast<uint16_t>(static_cast<uint32_t>(RoundHalfEven(d)) & 0xFFFFu);
-    };
+    const auto plain = PlainKilometres;
     std::vector<std::pair<double, double>> points = {{90.0, 0.0},   {-90.0, 45.0},  {0.0, 180.0}, {0.0, -180.0},
                                                      {50.0, 8.0},   {50.0, 8.0},    {-50.0, -172.0},
                                                      {12.5, 359.5}, {-0.25, 0.125}, {89.999, 10.0}};
@@ -169,14 +173,7 @@ TEST_F(AirDistanceTest, TheRebuiltTableHoldsThePlainFormulaOfEveryPair)
 // and nearly coincident points, antipodal and nearly antipodal ones, and a dense cluster.
 TEST_F(AirDistanceTest, TheBoundedDistanceIsThePlainFormulasNearEveryEdge)
 {
-    const auto plain = [](double lat1, double lon1, double lat2, double lon2) {
-        const double k = 0.017453292520882225;
-        const double p1 = lat1 * k, p2 = lat2 * k, l1 = lon1 * k, l2 = lon2 * k;
-        double x = std::cos(p1) * std::cos(p2) * std::cos(l2 - l1) + std::sin(p1) * std::sin(p2);
-        x = std::clamp(x, -1.0, 1.0);
-        const float d = static_cast<float>(std::acos(x) * 6378.7998046875);
-        return static_cast<uint16_t>(static_cast<uint32_t>(RoundHalfEven(d)) & 0xFFFFu);
-    };
+    const auto plain = PlainKilometres;
     const double degreesPerKm = 1.0 / (6378.7998046875 * 0.017453292520882225);
     int32_t checked = 0, wrong = 0;
     const auto check = [&](double lat1, double lon1, double lat2, double lon2) {

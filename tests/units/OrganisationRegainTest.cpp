@@ -79,6 +79,20 @@ protected:
     CCountry* a = nullptr;
 };
 
+// The hour's clamp of the organisation.
+float OrganisationAfterTheHour(const CDivision& d, float change)
+{
+    float o = d.organisation + change;
+    if (o < 0.0f)
+        o = 0.0f;
+    const float most = d.GetMaxOrganisation();
+    if (o > most)
+        o = most;
+    if (o < 0.0f)
+        o = 0.0f;
+    return o;
+}
+
 TEST_F(OrganisationRegain, ThePlaceholderCountryGainsItsConstantAndDrawsNothing)
 {
     GameConstants.mod.value[20] = 0.7f;
@@ -387,18 +401,7 @@ TEST_F(OrganisationRegain, AnArmyAtItsFullOrganisationSkipsItsFirstDivisionsValu
          },
          -1},
     };
-    // The hour's clamp of the organisation.
-    auto after = [](const CDivision& d, float change) {
-        float o = d.organisation + change;
-        if (o < 0.0f)
-            o = 0.0f;
-        const float most = d.GetMaxOrganisation();
-        if (o > most)
-            o = most;
-        if (o < 0.0f)
-            o = 0.0f;
-        return o;
-    };
+    const auto after = OrganisationAfterTheHour;
     for (const Case& c : cases) {
         const CGameConstants constants = GameConstants;
         CLandDivision* d = Army(a, 1, 30.0f);
@@ -495,17 +498,7 @@ TEST_F(OrganisationRegain, AWingAtItsFullOrganisationSkipsItsFirstDivisionsValue
          1},
         {"out of supply (no owner)", [](CAirUnit& u, CAirDivision&) { u.owner = nullptr; }, 1},
     };
-    auto after = [](const CDivision& d, float change) {
-        float o = d.organisation + change;
-        if (o < 0.0f)
-            o = 0.0f;
-        const float most = d.GetMaxOrganisation();
-        if (o > most)
-            o = most;
-        if (o < 0.0f)
-            o = 0.0f;
-        return o;
-    };
+    const auto after = OrganisationAfterTheHour;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CGameConstants constants = GameConstants;
