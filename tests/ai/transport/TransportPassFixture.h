@@ -2,6 +2,7 @@
 // enemy coast across a second sea zone, a King with its transport minister, the requests routed and
 // the invasion log of the test's own folder.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -56,9 +57,11 @@ protected:
     void SetUp() override
     {
         previous = std::filesystem::current_path();
+        // A parameterised test's name holds a slash: one folder, not a parent left behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         folder = std::filesystem::temp_directory_path() /
-                 ("qv-transport-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("qv-transport-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
