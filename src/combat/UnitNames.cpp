@@ -203,9 +203,26 @@ std::string NumberedName(int32_t n, const char* middle, const char* word, bool d
     return buffer;
 }
 
+/** The ordinal suffixes' texts of one search, each looked up once: a search reads the suffix of a
+ *  number for every name in use. */
+class SuffixTexts {
+public:
+    const char* Of(int32_t n)
+    {
+        const int32_t hundred = ((n % 100) + 100) % 100;
+        const int32_t k = hundred >= 11 && hundred <= 13 ? 10 + hundred - 11 : ((n % 10) + 10) % 10;
+        if (!texts_[k])
+            texts_[k] = OrdinalSuffix(k < 10 ? k : 11 + (k - 10));
+        return texts_[k];
+    }
+
+private:
+    const char* texts_[13] = {};
+};
+
 /** Whether `name` is what NumberedName(n, nullptr, word, false) gives, without formatting it: the
  *  number's digits, its suffix, a space and the word, cut at the buffer's 511 bytes as snprintf cuts. */
-bool IsNumberedUnitName(std::string_view name, int32_t n, std::string_view digits, std::string_view word)
+bool IsNumberedUnitName(std::string_view name, std::string_view digits, const char* suffix, std::string_view word)
 {
     constexpr size_t kFormatted = 511;
     size_t at = 0;
@@ -219,16 +236,17 @@ bool IsNumberedUnitName(std::string_view name, int32_t n, std::string_view digit
         }
         return true;
     };
-    return part(digits) && part(OrdinalSuffix(n)) && part(" ") && part(word) && at == name.size();
+    return part(digits) && part(suffix) && part(" ") && part(word) && at == name.size();
 }
 
-/** The first number n from 1 whose numbered unit name no unit of the kind bears: the names in use are
- *  read once, each marking the numbers whose name it is, in place of a set of every name asked for
- *  each n in turn. A name is n's only if it begins with n's digits (never a leading 0), so each of its
+/** The first number n from 1 whose numbered name no name in use of the kind bears, a name being
+ *  n's digits, its suffix, a space and `tail` (numbered(n) formats it): the names in use are read
+ *  once, each marking the numbers whose name it is, in place of a set of every name asked for each
+ *  n in turn. A name is n's only if it begins with n's digits (never a leading 0), so each of its
  *  leading runs of digits is tried. */
-int32_t FirstFreeUnitNumber(const CCountry* country, int32_t kind, const char* text)
+template <class Numbered>
+int32_t FirstFreeNumber(const CCountry* country, int32_t kind, std::string_view tail, Numbered numbered)
 {
-    const std::string_view word(text);
     std::vector<std::string_view> names;
     EachNameInUse(country, kind, [&names](std::string_view name) {
         names.push_back(name);
@@ -237,6 +255,7 @@ int32_t FirstFreeUnitNumber(const CCountry* country, int32_t kind, const char* t
     // More numbers than names are marked only if two numbers give one name: then the walk of the
     // numbers in turn answers.
     std::vector<char> taken(names.size() + 2, 0);
+    SuffixTexts suffixes;
     for (std::string_view name : names) {
         int64_t n = 0;
         for (size_t k = 0; k < name.size() && k < 10 && name[k] >= '0' && name[k] <= '9'; ++k) {
@@ -245,7 +264,7 @@ int32_t FirstFreeUnitNumber(const CCountry* country, int32_t kind, const char* t
                 break;
             if (n >= int64_t(taken.size()))
                 break;
-            if (IsNumberedUnitName(name, int32_t(n), name.substr(0, k + 1), word))
+            if (IsNumberedUnitName(name, name.substr(0, k + 1), suffixes.Of(int32_t(n)), tail))
                 taken[size_t(n)] = 1;
         }
     }
@@ -254,8 +273,13 @@ int32_t FirstFreeUnitNumber(const CCountry* country, int32_t kind, const char* t
             return int32_t(n);
     const std::unordered_set<std::string_view> used(names.begin(), names.end());
     for (int32_t n = 1;; ++n)
-        if (!used.count(NumberedName(n, nullptr, text, false)))
+        if (!used.count(numbered(n)))
             return n;
+}
+
+int32_t FirstFreeUnitNumber(const CCountry* country, int32_t kind, const char* text)
+{
+    return FirstFreeNumber(country, kind, text, [text](int32_t n) { return NumberedName(n, nullptr, text, false); });
 }
 
 }  // namespace
@@ -345,18 +369,21 @@ std::string UnitServer::MakeDivisionName(const CCountry* country, int32_t divisi
     if (!country)
         return std::string();
     const uint32_t id = country->GetIndex() < uint32_t(kNameCountries) ? country->GetIndex() : 0;
-    const std::unordered_set<std::string_view> used = NamesInUse(country, divisionType);
-    if (divisionType >= 0 && divisionType < kNameDivisionTypes)
+    // A country without a list of its own (the endless-war country's grant names one a day among
+    // hundreds) goes to the numbers at once.
+    if (divisionType >= 0 && divisionType < kNameDivisionTypes && !DivisionNames[id][divisionType].empty()) {
+        const std::unordered_set<std::string_view> used = NamesInUse(country, divisionType);
         for (const std::string& candidate : DivisionNames[id][divisionType])
             if (!used.count(candidate))
                 return candidate;
+    }
     const char* word = TextDB.GetText(divisionType == 28 || divisionType == 29 ? "FLOTILLA" : "DIVISION");
     const char* shortName = GetDivisionTypeShortName(divisionType);
-    for (int32_t n = 1;; ++n) {
-        std::string name = NumberedName(n, shortName ? shortName : "", word, true);
-        if (!used.count(name))
-            return name;
-    }
+    const char* middle = shortName ? shortName : "";
+    const std::string tail = std::string(middle) + ". " + word;
+    const int32_t n =
+        FirstFreeNumber(country, divisionType, tail, [&](int32_t k) { return NumberedName(k, middle, word, true); });
+    return NumberedName(n, middle, word, true);
 }
 
 bool IsNameInNameList(uint32_t countryId, int32_t kind, const char* name)

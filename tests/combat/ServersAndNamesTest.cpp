@@ -12,6 +12,7 @@
 #include "core/ObjectRegistry.h"
 #include "database/TechTeam.h"
 #include "database/Technology.h"
+#include "database/UnitDatabase.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/NetworkEvent.h"
@@ -545,6 +546,78 @@ TEST_F(ServersAndNamesTest, NumberedUnitNamesTakeTheFirstFreeNumber)
             delete u;
         }
     }
+}
+
+// A division type without a name list numbers its divisions: the first number whose name no division
+// of the country's units of that class, its pool or its orders bears, as a search of each number in
+// turn finds it.
+TEST_F(ServersAndNamesTest, NumberedDivisionNamesTakeTheFirstFreeNumber)
+{
+    ClearUnitNameLists();
+    // Type 0 of a land class: its names are those of the armies' divisions.
+    const int32_t savedBase = DivisionBaseTypes[0];
+    DivisionBaseTypes[0] = 0;
+    CCountry* c = CountryTable[2];
+    const std::string shortName = GetDivisionTypeShortName(0) ? GetDivisionTypeShortName(0) : "";
+    auto numbered = [&](int32_t n) { return std::to_string(n) + OrdinalSuffix(n) + " " + shortName + ". Division"; };
+    std::vector<std::string> run;
+    for (int32_t n = 1; n <= 40; ++n)
+        if (n != 23)
+            run.push_back(numbered(n));
+    struct Case {
+        const char* what;
+        std::vector<std::string> inArmy;
+        std::vector<std::string> inPool;
+        std::vector<std::string> inAirUnit;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"none in use", {}, {}, {}, numbered(1)},
+        {"a gap", {numbered(1), numbered(2), numbered(4)}, {}, {}, numbered(3)},
+        {"the pool's too", {numbered(1)}, {numbered(2)}, {}, numbered(3)},
+        {"a long run with a gap", run, {}, {}, numbered(23)},
+        {"duplicates", {numbered(1), numbered(1), numbered(2)}, {}, {}, numbered(3)},
+        {"near misses",
+         {"01st " + shortName + ". Division", numbered(1) + " ", "1st " + shortName + " Division",
+          "1st " + shortName + ". Flotilla", "1 " + shortName + ". Division", "x" + numbered(1)},
+         {},
+         {},
+         numbered(1)},
+        {"an air unit's wing", {}, {}, {numbered(1)}, numbered(1)},
+    };
+    for (const Case& k : cases) {
+        auto* army = new CLandUnit(c);
+        auto* air = new CAirUnit(c);
+        std::vector<CDivision*> pooled;
+        for (const std::string& name : k.inArmy) {
+            auto* d = new CLandDivision();
+            d->name = name;
+            army->divisions.AddTail(d);
+        }
+        for (const std::string& name : k.inAirUnit) {
+            auto* d = new CAirDivision();
+            d->name = name;
+            air->divisions.AddTail(d);
+        }
+        for (const std::string& name : k.inPool) {
+            pooled.push_back(new CDivision());
+            pooled.back()->name = name;
+            c->division_pool.AddTail(pooled.back());
+        }
+        c->units.AddTail(army);
+        c->units.AddTail(air);
+        EXPECT_EQ(UnitServer::MakeDivisionName(c, 0), k.expected) << k.what;
+        for (CUnit* u : {static_cast<CUnit*>(army), static_cast<CUnit*>(air)}) {
+            c->units.Remove(u);
+            DeleteElements(u->divisions);
+            delete u;
+        }
+        for (CDivision* d : pooled) {
+            c->division_pool.Remove(d);
+            delete d;
+        }
+    }
+    DivisionBaseTypes[0] = savedBase;
 }
 
 TEST_F(ServersAndNamesTest, AnArrivingLeaderTakesTheLargestUnitOrANewOne)

@@ -276,12 +276,20 @@ void CAITaskForcePlanner::Distribute()
     std::vector<CAIPlannedTaskForce> candidates(static_cast<std::size_t>(types.GetCount()));
     std::vector<CandidateSlots> members(candidates.size());
     CDistributionScores scores(unassigned);
+    // A type's candidate of the last round stands while none of its divisions left: the greedy
+    // growth picks the first of the best gains, and a division it never picked, once gone, would
+    // change no pick (nor, gone from the front of its kind, the gain its kind is weighed at).
+    std::vector<uint8_t> built(candidates.size(), 0);
     while (!unassigned.IsEmpty()) {
         const CAIPlannedTaskForce* best = nullptr;
         float bestValue = kTaskForceEmptyValue;
         std::size_t i = 0;
         for (const auto* n = types.head; n; n = n->next, ++i) {
-            BuildCandidate(n->value, unassigned, candidates[i], members[i], scores);
+            const bool stands = built[i] && std::none_of(members[i].begin(), members[i].end(),
+                                                         [](const CDistributionSlot* e) { return e->gone; });
+            if (!stands)
+                BuildCandidate(n->value, unassigned, candidates[i], members[i], scores);
+            built[i] = 1;
             // As CAIPlannedTaskForce::GetAverageValue divides it.
             const float v = members[i].empty() ? 0.0f
                                                : CandidateTotal(scores, candidates[i], members[i]) /

@@ -2,13 +2,13 @@
 // lack, the spread of an area's armies over its needy provinces and the release of its surplus.
 #include <algorithm>
 #include <cstddef>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "ai/AIKing.h"
 #include "country/prefs/AIPrefs.h"
 #include "ai/fronts/FrontPlan.h"
+#include "ai/garrison/ArmySet.h"
 #include "ai/garrison/GarrisonAI.h"
 #include "ai/king/WarTargets.h"
 #include "ai/transport/TransportMinister.h"
@@ -917,9 +917,9 @@ void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
     // The armies already released are marked, and the candidates are scored once, lowest first,
     // equal scores in the agent's list order: the order repeated choices of the lowest would take.
     // Only a split changes the armies, and then the candidates are taken again.
-    std::unordered_set<const CUnit*> released;
+    CArmySet released;
     for (auto* n = surplus.head; n; n = n->next)
-        released.insert(n->value);
+        released.Insert(n->value);
     std::vector<std::pair<float, CLandUnit*>> candidates;
     size_t next = 0;
     bool stale = true;
@@ -930,7 +930,7 @@ void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
             for (auto* n = armies.head; n; n = n->next) {
                 CUnit* u = n->removed ? nullptr : n->value;
                 float score = 0.0f;
-                if (u && !released.count(u) && ReleaseScore(u, A, frontierArea, score))
+                if (u && !released.Contains(u) && ReleaseScore(u, A, frontierArea, score))
                     candidates.emplace_back(score, u->AsLandUnit());
             }
             std::stable_sort(candidates.begin(), candidates.end(),
@@ -938,7 +938,7 @@ void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
             stale = false;
         }
         // An army on the agent's list twice is released once.
-        while (next < candidates.size() && released.count(candidates[next].second))
+        while (next < candidates.size() && released.Contains(candidates[next].second))
             ++next;
         if (next == candidates.size())
             return;
@@ -955,7 +955,7 @@ void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
                 }
         }
         surplus.AddTail(chosen);
-        released.insert(chosen);
+        released.Insert(chosen);
         lack += chosen->GetDivisionCount();
     }
 }

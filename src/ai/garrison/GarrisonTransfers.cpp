@@ -3,11 +3,11 @@
 // allied area the King chose.
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "ai/AIKing.h"
 #include "country/prefs/AIPrefs.h"
+#include "ai/garrison/ArmySet.h"
 #include "ai/garrison/GarrisonAI.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -84,19 +84,19 @@ public:
     bool Contains(const CUnit* unit)
     {
         if (!taken_ || list_.count != count_ || list_.removals != removals_) {
-            units_.clear();
+            units_.Clear();
             for (const CLinkedListNode<CUnit*>* n = list_.head; n; n = n->next)
-                units_.insert(n->value);
+                units_.Insert(n->value);
             count_ = list_.count;
             removals_ = list_.removals;
             taken_ = true;
         }
-        return units_.count(unit) != 0;
+        return units_.Contains(unit);
     }
 
 private:
     const CUnitList& list_;
-    std::unordered_set<const CUnit*> units_;
+    CArmySet units_;
     int32_t count_ = 0;
     uint32_t removals_ = 0;
     bool taken_ = false;

@@ -271,6 +271,74 @@ TEST_F(TaskForcePlannerTest, DivisionsOfOneKindAreWeighedOnceARoundAndTheTaskFor
     }
 }
 
+// Many wings of a few values and types whose candidates share wings in every order: a round's task
+// force takes wings from the front, the middle or the end of the other types' candidates, whose
+// candidates of the round before stand only while they kept every wing.
+TEST_F(TaskForcePlannerTest, ManyWingsOfOverlappingTypesGoWhereThePlainRuleSendsThem)
+{
+    struct TypeSet {
+        const char* what;
+        std::vector<std::pair<float, float>> weights;  // air attack, lift
+    };
+    const TypeSet sets[] = {
+        {"two alike", {{1.0f, 0.0f}, {1.0f, 0.1f}}},
+        {"three that overlap", {{1.0f, 0.5f}, {0.3f, 2.0f}, {0.8f, 0.8f}}},
+        {"one that takes little", {{1.0f, 0.0f}, {-0.5f, 1.0f}, {0.2f, 0.2f}, {0.6f, -0.3f}}},
+    };
+    for (int32_t cap : {2, 3, 5}) {
+        for (const TypeSet& set : sets) {
+            for (uint32_t seed : {1u, 7u}) {
+                us_->units.RemoveAll();
+                GameConstants.combat.integer[57] = cap;
+                us_->ai_prefs.air_marshal.types.RemoveAll();
+                for (size_t t = 0; t < set.weights.size(); ++t)
+                    AddType(set.weights[t].first, ("type" + std::to_string(t)).c_str())->transportcapacityweight =
+                        set.weights[t].second;
+                auto* u = Unit<CAirUnit>(us_, 1, 0);
+                u->AssignNewId();
+                std::vector<CObjectId> ids;
+                uint32_t state = seed;
+                auto draw = [&state](uint32_t n) {
+                    state = state * 1103515245u + 12345u;
+                    return (state >> 16) % n;
+                };
+                for (int32_t k = 0; k < 40; ++k) {
+                    auto* d = new CAirDivision;
+                    d->base_type = 12;
+                    d->air_attack = float(1 + draw(4));
+                    d->transport_capability = float(draw(3));
+                    d->strength = float(60 + 20 * draw(3));
+                    d->range[0] = float(6 + 4 * draw(2));
+                    d->air_limit = 100.0f;
+                    d->max_speed = 300.0f;
+                    d->unit = u;
+                    d->AssignNewId();
+                    u->divisions.AddTail(d);
+                    ids.push_back(d->GetId());
+                }
+                us_->units.AddTail(u);
+                {
+                    CAITaskForcePlanner planner(us_);
+                    planner.Rebuild(us_);
+                    const auto plain = PlainDistribution(planner.GetTypes(), ids);
+                    const std::string what =
+                        std::string(set.what) + ", cap " + std::to_string(cap) + ", seed " + std::to_string(seed);
+                    ASSERT_EQ(planner.GetTaskForces().GetCount(), int32_t(plain.size())) << what;
+                    size_t k = 0;
+                    for (const auto* n = planner.GetTaskForces().head; n; n = n->next, ++k) {
+                        EXPECT_EQ(n->value->type, plain[k].first) << what << ", task force " << k;
+                        std::vector<CObjectId> got;
+                        for (const CLinkedListNode<CObjectId>* id = n->value->divisions.head; id; id = id->next)
+                            got.push_back(id->value);
+                        EXPECT_TRUE(got == plain[k].second) << what << ", task force " << k;
+                    }
+                }
+                DeleteElements(u->divisions);
+            }
+        }
+    }
+}
+
 TEST_F(TaskForcePlannerTest, UpdateRebuildsOnNewDivisionsAndRecopiesChangedTypes)
 {
     CAirUnit* u = Wing({2.0f});
