@@ -30,6 +30,8 @@ struct CDistributionSlot {
     CAirDivision* division = nullptr;
     bool gone = false;
     bool valued = false;
+    /** The build of a candidate that holds its division (see CDistributionScores::Hold). */
+    uint32_t heldBy = 0;
     CCombatValues values;
     float range = 0.0f;
     float speed = 0.0f;
@@ -42,9 +44,15 @@ public:
     {
         for (const CLinkedListNode<CObjectId>* n = unassigned.head; n; n = n->next)
             slots.push_back({n->value, FindAirDivision(n->value)});
+        for (CDistributionSlot& e : slots)
+            if (e.division)
+                live.push_back(&e);
     }
 
     std::vector<CDistributionSlot> slots;
+    /** The slots a candidate may take (a division, not gone), in order: as the rounds go, most
+     *  slots are gone, and a growth step walks these alone. */
+    std::vector<CDistributionSlot*> live;
 
     // The slot with its values and kind, asked of the division once.
     CDistributionSlot& Valued(CDistributionSlot& e)
@@ -69,6 +77,17 @@ public:
 
     std::size_t KindCount() const { return kinds.size(); }
 
+    /** A new candidate's build: no slot is held by it yet. */
+    uint32_t NewBuild() { return ++builds; }
+    // The candidate of the build took the slot's division: every slot of its id is held, as the
+    // candidate's list of ids is asked for each.
+    void Hold(const CDistributionSlot& taken, uint32_t build)
+    {
+        for (CDistributionSlot& e : slots)
+            if (e.id == taken.id)
+                e.heldBy = build;
+    }
+
     // The list's removal of the id, its first node with it, followed.
     void Leave(const CObjectId& id)
     {
@@ -78,10 +97,13 @@ public:
                 return;
             }
     }
+    /** After a round's leaves. */
+    void DropGone() { std::erase_if(live, [](const CDistributionSlot* e) { return e->gone; }); }
 
 private:
     using KindKey = std::array<uint32_t, 10>;
     std::map<KindKey, std::size_t> kinds;
+    uint32_t builds = 0;
 };
 
 // A candidate's divisions' slots, in the order of its list.
@@ -111,14 +133,6 @@ float CandidateTotalWith(CDistributionScores& scores, const CAIPlannedTaskForce&
     return total;
 }
 
-bool HoldsId(const CandidateSlots& members, const CObjectId& id)
-{
-    for (const CDistributionSlot* e : members)
-        if (e->id == id)
-            return true;
-    return false;
-}
-
 // Grows the type's candidate from the planner's unassigned divisions, best gain first (the first
 // of equal gains), while a division adds to its total. A division of a kind already weighed in the
 // round gains what that one did, which never beats the best so far: it is passed over.
@@ -127,6 +141,7 @@ void BuildCandidate(CAIMissionTypePrefs* type, const CLinkedList<CObjectId>& una
 {
     candidate.Clear(type);
     members.clear();
+    const uint32_t build = scores.NewBuild();
     std::vector<uint8_t> weighed;
     while (!unassigned.IsEmpty()) {
         const float current = CandidateTotal(scores, candidate, members);
@@ -134,8 +149,9 @@ void BuildCandidate(CAIMissionTypePrefs* type, const CLinkedList<CObjectId>& una
         weighed.assign(scores.KindCount(), 0);
         float bestGain = 0.0f;
         CDistributionSlot* pick = nullptr;
-        for (CDistributionSlot& e : scores.slots) {
-            if (e.gone || !e.division || HoldsId(members, e.id))
+        for (CDistributionSlot* slot : scores.live) {
+            CDistributionSlot& e = *slot;
+            if (e.heldBy == build)
                 continue;
             float gain;
             if (full) {
@@ -158,6 +174,7 @@ void BuildCandidate(CAIMissionTypePrefs* type, const CLinkedList<CObjectId>& una
             return;
         candidate.Add(pick->division);
         members.push_back(pick);
+        scores.Hold(*pick, build);
     }
 }
 
@@ -305,6 +322,7 @@ void CAITaskForcePlanner::Distribute()
             return;
         for (const CLinkedListNode<CObjectId>* n = best->divisions.head; n; n = n->next)
             scores.Leave(n->value);
+        scores.DropGone();
         task_forces.AddTail(MakeTaskForce(*best, unassigned));
     }
 }
