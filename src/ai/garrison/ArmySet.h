@@ -36,6 +36,15 @@ public:
         return slots_[Find(unit)] != nullptr;
     }
     size_t GetSize() const { return size_; }
+    /** Room for this many armies without growing. */
+    void Reserve(size_t count)
+    {
+        size_t room = slots_.empty() ? 64 : slots_.size();
+        while ((count + 1) * 2 > room)
+            room *= 2;
+        if (room > slots_.size())
+            Rehash(room);
+    }
 
 private:
     // The slot holding the unit, else the empty slot where it would go; the table is never full.
@@ -47,11 +56,12 @@ private:
             at = (at + 1) & mask;
         return at;
     }
-    void Grow()
+    void Grow() { Rehash(slots_.empty() ? 64 : slots_.size() * 2); }
+    void Rehash(size_t room)
     {
         std::vector<const CUnit*> old;
         old.swap(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, nullptr);
+        slots_.assign(room, nullptr);
         size_ = 0;
         for (const CUnit* unit : old)
             if (unit)

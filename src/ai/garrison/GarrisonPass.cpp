@@ -918,9 +918,11 @@ void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
     // equal scores in the agent's list order: the order repeated choices of the lowest would take.
     // Only a split changes the armies, and then the candidates are taken again.
     CArmySet released;
+    released.Reserve(size_t(surplus.count + armies.count));
     for (auto* n = surplus.head; n; n = n->next)
         released.Insert(n->value);
     std::vector<std::pair<float, CLandUnit*>> candidates;
+    candidates.reserve(size_t(armies.count));
     size_t next = 0;
     bool stale = true;
     while (lack < 0) {

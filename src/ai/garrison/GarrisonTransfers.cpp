@@ -85,6 +85,7 @@ public:
     {
         if (!taken_ || list_.count != count_ || list_.removals != removals_) {
             units_.Clear();
+            units_.Reserve(size_t(list_.count));
             for (const CLinkedListNode<CUnit*>* n = list_.head; n; n = n->next)
                 units_.Insert(n->value);
             count_ = list_.count;

@@ -42,6 +42,13 @@ TEST(ArmySetTest, AnswersAsAPlainSetThroughGrowthRepeatsAndClearing)
                 EXPECT_EQ(set.Contains(FakeUnit(i)), plain.count(FakeUnit(i)) != 0) << k.what << " at " << i;
         }
     }
+    // Room made ahead keeps what is held.
+    set.Clear();
+    set.Insert(FakeUnit(3));
+    set.Reserve(5000);
+    EXPECT_TRUE(set.Contains(FakeUnit(3)));
+    EXPECT_FALSE(set.Contains(FakeUnit(4)));
+    EXPECT_EQ(set.GetSize(), 1u);
     set.Insert(nullptr);
     EXPECT_FALSE(set.Contains(nullptr)) << "null is never held";
     set.Clear();
