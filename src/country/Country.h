@@ -1378,6 +1378,9 @@ public:
     void AutoBudget();
     void AutoCancelTradeAgreements();
     void AutoOfferTradeAgreement();
+    /** The proposal's pass: whether it sends (dry: would send) one. Dry, the refusals' records are
+     *  read, not counted; without a score every partner is passed over after its refusal's step. */
+    bool AutoOfferTradeAgreementPass(bool dry, bool score);
     void AutoHelpAllies();
     void AutoGiveBlueprints();
     /** The computer economy minister's trade step. */

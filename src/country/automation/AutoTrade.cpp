@@ -3,8 +3,11 @@
 // tasks only send diplomatic events; the executor answers and carries the deals out.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
+#include "country/automation/AutoTrade.h"
 #include "country/prefs/AIPrefsSections.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -79,6 +82,35 @@ bool AutoTradeHoldsGoods(const CTradeOffer& offer)
 {
     for (int32_t i = 0; i < kResourceCount; ++i)
         if (offer.GetResource(i) != 0.0f)
+            return true;
+    return false;
+}
+
+/** Whether no other country spares a good this one wants and may sell it: the proposal takes
+ *  nothing from any partner then, and is not sent. */
+bool AutoTradeNothingToTake(const CCountry& self)
+{
+    uint32_t wanted = 0;
+    for (int32_t i = 0; i < kResourceCount; ++i)
+        if (self.desired_correction[i] > 0.0f)
+            wanted |= 1u << i;
+    if (wanted == 0)
+        return true;
+    for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
+        const CCountry* o = GetCountry(c);
+        if (c == self.GetIndex() || !o || !o->diplomacy)
+            continue;
+        for (int32_t i = 0; i < kResourceCount; ++i)
+            if ((wanted >> i & 1u) && o->desired_correction[i] < -0.1f && o->export_allowed[i])
+                return false;
+    }
+    return true;
+}
+
+bool AutoTradeRefusalsKept(const CCountry& self)
+{
+    for (const CLinkedListNode<CTradeRefusal*>* n = self.trade_refusals.head; n; n = n->next)
+        if (!n->removed && n->value)
             return true;
     return false;
 }
@@ -188,11 +220,32 @@ void CCountry::AutoCancelTradeAgreements()
     }
 }
 
+bool TradeOfferSkips = true;
+uint64_t TradeOffersUnscored = 0;
+
 void CCountry::AutoOfferTradeAgreement()
 {
-    const uint32_t self = GetIndex();
     if (!diplomacy || MasterIdOf(this) != 0)
         return;
+    // Where nothing can be taken no proposal goes out: the partners are not weighed, only the
+    // refusals' counts are kept.
+    if (TradeOfferSkips && AutoTradeNothingToTake(*this)) {
+        ++TradeOffersUnscored;
+        static const bool check = std::getenv("QV_TRADE_OFFER_CHECK") != nullptr;
+        if (check && AutoOfferTradeAgreementPass(true, true)) {
+            std::fprintf(stderr, "trade offer of country %u passed over but would be sent\n", GetIndex());
+            std::abort();
+        }
+        if (AutoTradeRefusalsKept(*this))
+            AutoOfferTradeAgreementPass(false, false);
+        return;
+    }
+    AutoOfferTradeAgreementPass(false, true);
+}
+
+bool CCountry::AutoOfferTradeAgreementPass(bool dry, bool score)
+{
+    const uint32_t self = GetIndex();
     const int32_t now = Today().TotalHours();
     const float minimumFactor = GameConstants.trade.value[22];
     CCountry* best = nullptr;
@@ -221,7 +274,7 @@ void CCountry::AutoOfferTradeAgreement()
         // A player who was just offered something is left in peace, and so is everyone else this time.
         if (!trade_panic_any && CountryControllerKind[c] != kControllerComputer &&
             now - trade_dates[c].TotalHours() < kAutoTradeHumanWaitHours)
-            return;
+            return false;
         if (GameConstants.trade.integer[0] > 0 && o->trade_dates[self].TotalHours() == dueHours)
             continue;
         CLinkedListNode<CTradeRefusal*>* refusal = nullptr;
@@ -230,12 +283,17 @@ void CCountry::AutoOfferTradeAgreement()
                 refusal = n;
         if (refusal) {
             if (refusal->value->counter < kAutoTradeRefusalLimit) {
-                ++refusal->value->counter;
+                if (!dry)
+                    ++refusal->value->counter;
                 continue;
             }
-            delete refusal->value;
-            trade_refusals.RemoveNode(refusal);
+            if (!dry) {
+                delete refusal->value;
+                trade_refusals.RemoveNode(refusal);
+            }
         }
+        if (!score)
+            continue;
         const int32_t favored = ai_prefs.trade.GetFavoredValue(c);
         const CRelation* relation = diplomacy->GetRelation(c);
         const bool allied = IsAlliedWith(c);
@@ -278,7 +336,7 @@ void CCountry::AutoOfferTradeAgreement()
         }
     }
     if (!best)
-        return;
+        return false;
 
     CCountry* o = best;
     float V = 0.0f;
@@ -311,7 +369,7 @@ void CCountry::AutoOfferTradeAgreement()
         }
     }
     if (!taken)
-        return;
+        return false;
 
     bool given = false;
     auto give = [&](int32_t i, float want) {
@@ -331,8 +389,9 @@ void CCountry::AutoOfferTradeAgreement()
     for (int32_t i : {int32_t(kResourceMoney), int32_t(kResourceSupplies)})
         if (U > 0.0f && desired_correction[i] < 0.0f && o->import_wanted[i])
             give(i, -desired_correction[i]);
-    if (given)
+    if (given && !dry)
         SendTradeIfAllowed(o->GetIndex(), kAutoTradeActionOfferAgreement, AutoTradeOfferBlock(offer));
+    return given;
 }
 
 void CCountry::AutoHelpAllies()

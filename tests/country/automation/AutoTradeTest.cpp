@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "country/DiplomacyFixture.h"
+#include "country/automation/AutoTrade.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -510,6 +511,104 @@ TEST_F(AutoTradeOfferTest, AZeroResourceValueAddsNothingAndMakesNoNaN)
         v = 0.0f;
     C(kSelf)->AutoOfferTradeAgreement();
     EXPECT_TRUE(gAutoTradeSent.empty());
+}
+
+// Country 1 wants oil and spares metal; nobody spares oil, so nothing can be taken. Each case
+// changes one thing; the pass that may leave its partners unweighed sends the bytes a pass that
+// weighs them all sends, and leaves the refusals' records as it does.
+TEST_F(AutoTradeOfferTest, APassWhereNothingCanBeTakenActsAsAFullPass)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool weighed;  // whether the pass weighs its partners
+        bool sends;
+    };
+    auto refused = [](uint32_t country, uint32_t counter) {
+        C(kSelf)->trade_refusals.AddTail(new CTradeRefusal{country, counter});
+    };
+    const Case cases[] = {
+        {"quiet", [] {}, false, false},
+        {"the partner spares the oil", [] { Wants(2, -10.0f, 10.0f); }, true, true},
+        {"a third country spares it", [] { Wants(3, -10.0f, 10.0f); }, true, true},
+        {"the partner spares it but may not sell it",
+         [] {
+             Wants(2, -10.0f, 10.0f);
+             C(2)->export_allowed[kResourceOil] = 0;
+         },
+         false, false},
+        {"the partner spares only 0.1", [] { Wants(2, -0.1f, 10.0f); }, false, false},
+        {"the partner spares 0.11", [] { Wants(2, -0.11f, 10.0f); }, true, true},
+        {"the partner spares supplies this country wants",
+         [] {
+             C(kSelf)->desired_correction[kResourceSupplies] = 5.0f;
+             C(2)->desired_correction[kResourceSupplies] = -5.0f;
+         },
+         true, true},
+        {"this country wants nothing", [] { Wants(kSelf, 0.0f, -10.0f); }, false, false},
+        {"a wish of NaN", [] { C(kSelf)->desired_correction[kResourceOil] = std::nanf(""); }, false, false},
+        {"a spare amount of NaN",
+         [] {
+             Wants(2, std::nanf(""), 10.0f);
+         },
+         false, false},
+        {"spared but refused: the refusal is counted", [&] {
+             Wants(2, -10.0f, 10.0f);
+             refused(2, 4);
+         },
+         true, false},
+        {"a refusal is counted", [&] { refused(2, 4); }, false, false},
+        {"a refusal at its limit goes", [&] { refused(2, 10); }, false, false},
+        {"two refusals, one at its limit", [&] {
+             refused(3, 10);
+             refused(2, 0);
+         },
+         false, false},
+        {"a player offered to lately stops the pass before a refusal is counted", [&] {
+             CountryControllerKind[2] = kControllerRemoteHuman;
+             C(kSelf)->trade_dates[2] = DaysFromNow(-5);
+             refused(3, 4);
+         },
+         false, false},
+        {"a refusal of a country at war is not counted", [&] {
+             War(kSelf, 2);
+             refused(2, 4);
+         },
+         false, false},
+    };
+    struct Outcome {
+        std::vector<std::vector<uint8_t>> sent;
+        std::vector<std::pair<uint32_t, uint32_t>> refusals;
+        uint64_t unscored = 0;
+    };
+    auto play = [&](const Case& c, bool skips) {
+        TearDown();
+        SetUp();
+        Wants(2, 0.0f, 10.0f);
+        c.change();
+        TradeOfferSkips = skips;
+        const uint64_t before = TradeOffersUnscored;
+        C(kSelf)->AutoOfferTradeAgreement();
+        TradeOfferSkips = true;
+        Outcome out;
+        out.unscored = TradeOffersUnscored - before;
+        for (const SentOffer& e : gAutoTradeSent)
+            out.sent.push_back(e.data);
+        for (auto* n = C(kSelf)->trade_refusals.head; n; n = n->next)
+            if (!n->removed && n->value)
+                out.refusals.emplace_back(n->value->country, n->value->counter);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome full = play(c, false);
+        const Outcome skipping = play(c, true);
+        EXPECT_EQ(full.unscored, 0u);
+        EXPECT_EQ(skipping.unscored, c.weighed ? 0u : 1u);
+        EXPECT_EQ(full.sent.empty(), !c.sends);
+        EXPECT_EQ(skipping.sent, full.sent);
+        EXPECT_EQ(skipping.refusals, full.refusals);
+    }
 }
 
 // Country 3 is an ally short of oil; country 1 spares 8 a day and holds 100 over a wanted 50.
