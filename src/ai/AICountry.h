@@ -47,6 +47,8 @@ public:
     float ScoreAirSupremacy(const CForceSummary& attacking, CForceSummary& defending, CProvince* target) override;
     float SumAirSupremacyScores(const CForceSummary& attacking, const CForceSummary& defending, CProvince* target,
                                 int32_t rounds) override;
+    CAirSupremacyRound GetAirSupremacyRound(const CForceSummary& attacking, const CForceSummary& defending,
+                                            CProvince* target) override;
     float ScoreInterdiction(const CForceSummary& attacking, CForceSummary& defending, CProvince* target) override;
     float ScoreLogisticalStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target) override;
     /** -1000.0 for anything but a sea province, the base not computed then. */

@@ -71,6 +71,20 @@ float CAICountry::SumAirSupremacyScores(const CForceSummary& attacking, const CF
     return SumOwnAirSupremacyScores(attacking, defending, target, rounds, weight);
 }
 
+CCountry::CAirSupremacyRound CAICountry::GetAirSupremacyRound(const CForceSummary& attacking,
+                                                              const CForceSummary& defending, CProvince* target)
+{
+    // ScoreAirSupremacy's weight of the target by the commander, asked once.
+    CAirSupremacyRound round = CCountry::GetAirSupremacyRound(attacking, defending, target);
+    if (const CAIAirCommander* commander = GetAirCommander()) {
+        const CAIScoreWeight w = commander->GetAirSuperiorityModifier(ProvinceIdOf(target));
+        round.weighed = true;
+        round.multiplier = w.multiplier;
+        round.addend = w.addend;
+    }
+    return round;
+}
+
 float CAICountry::ScoreInterdiction(const CForceSummary& attacking, CForceSummary& defending, CProvince* target)
 {
     const float base = CCountry::ScoreInterdiction(attacking, defending, target);

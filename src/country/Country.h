@@ -434,6 +434,21 @@ public:
      *  weight is given: what does not draw is worked out once. */
     float SumOwnAirSupremacyScores(const CForceSummary& attacking, const CForceSummary& defending,
                                    const CProvince* target, int32_t rounds, const float* weight) const;
+    /** ScoreAirSupremacy of the same forces at the same target, made ready for rounds whose draws
+     *  fall between other draws: each Score() draws once and gives what that call would give. An
+     *  override of ScoreAirSupremacy overrides it too. */
+    struct CAirSupremacyRound {
+        /** False where the country scores some other way: each round asks ScoreAirSupremacy. */
+        bool usable = true;
+        float exchange = 0.0f;
+        float anti_air = 0.0f;
+        bool weighed = false;
+        float multiplier = 1.0f;
+        float addend = 0.0f;
+        float Score() const;
+    };
+    virtual CAirSupremacyRound GetAirSupremacyRound(const CForceSummary& attacking, const CForceSummary& defending,
+                                                    CProvince* target);
     virtual float ScoreGroundAttack(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
     virtual float ScoreInterdiction(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
     virtual float ScoreLogisticalStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);

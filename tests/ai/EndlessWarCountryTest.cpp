@@ -2,6 +2,7 @@
 // the air commander, and the endless-war country's days, grants and refusals.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -211,6 +212,23 @@ TEST_F(AICountryOverridesTest, TheAirCommanderTablesReweighTheFourScores)
         plat::SeedRandom(9);
         EXPECT_EQ(sum, ai->SumAirSupremacyScores(a, d, p, 10)) << what;
         EXPECT_EQ(after, plat::RandomState()) << what;
+        // Made ready once and scored with other draws between the rounds: the same draws and sum.
+        plat::SeedRandom(9);
+        float oneByOne = 0.0f;
+        for (int32_t i = 0; i < 10; ++i) {
+            plat::Random();
+            oneByOne += ai->ScoreAirSupremacy(a, d, p);
+        }
+        const uint32_t drawn = plat::RandomState();
+        plat::SeedRandom(9);
+        const CCountry::CAirSupremacyRound ready = ai->GetAirSupremacyRound(a, d, p);
+        float kept = 0.0f;
+        for (int32_t i = 0; i < 10; ++i) {
+            plat::Random();
+            kept += ready.Score();
+        }
+        EXPECT_EQ(std::bit_cast<uint32_t>(oneByOne), std::bit_cast<uint32_t>(kept)) << what;
+        EXPECT_EQ(drawn, plat::RandomState()) << what;
     };
     rounds(land, "without a commander");
     EXPECT_EQ(-1000.0f, over(&CAICountry::ScoreNavalStrike, land)) << "land, without a commander";

@@ -391,15 +391,21 @@ float CAIAirStrikePlan::GetValue()
             sum = SumValueTargets(picture.own, picture.enemy, target, rounds);
         } else {
             // A round whose draws see no record gets the choice's kept picture, the same in every
-            // such round of this value: its friendly sum is made once.
+            // such round of this value: its score but the draw is made once.
             CForceSummary keptFriendly;
-            bool friendlyKept = false;
+            CCountry::CAirSupremacyRound keptRound;
+            bool roundKept = false;
             for (int32_t i = 0; i < rounds; ++i) {
                 const CForceBalance picture = ask(cached);
-                if (cached && !friendlyKept) {
+                if (cached && !roundKept) {
                     keptFriendly = picture.own;
                     keptFriendly.Add(own);
-                    friendlyKept = true;
+                    keptRound = country->GetAirSupremacyRound(keptFriendly, picture.enemy, target);
+                    roundKept = true;
+                }
+                if (cached && keptRound.usable) {
+                    sum += keptRound.Score();
+                    continue;
                 }
                 CForceSummary friendly;
                 if (!cached) {

@@ -144,6 +144,22 @@ float CCountry::SumOwnAirSupremacyScores(const CForceSummary& a, const CForceSum
     return sum;
 }
 
+CCountry::CAirSupremacyRound CCountry::GetAirSupremacyRound(const CForceSummary& a, const CForceSummary& d,
+                                                            CProvince* p)
+{
+    const AirSupremacyTerms t = GetAirSupremacyTerms(ai_prefs.air_marshal, a, d, p);
+    CAirSupremacyRound round;
+    round.exchange = t.exchange;
+    round.anti_air = t.anti_air;
+    return round;
+}
+
+float CCountry::CAirSupremacyRound::Score() const
+{
+    const float score = ScoreAirSupremacyTerms({exchange, anti_air});
+    return weighed ? score * multiplier + addend : score;
+}
+
 float CCountry::ScoreGroundAttack(const CForceSummary& a, CForceSummary& d, CProvince* p)
 {
     if (!p)

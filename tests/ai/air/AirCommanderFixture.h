@@ -35,6 +35,16 @@ public:
         return v != by_province.end() ? v->second : score[type];            \
     }
     QV_SCORE(ScoreAirSupremacy, 71)
+    CAirSupremacyRound GetAirSupremacyRound(const CForceSummary& a, const CForceSummary& d, CProvince* p) override
+    {
+        if (!real_scores) {
+            CAirSupremacyRound set;
+            set.usable = false;
+            return set;
+        }
+        asked.push_back(71);
+        return CCountry::GetAirSupremacyRound(a, d, p);
+    }
     QV_SCORE(ScoreInterdiction, 72)
     QV_SCORE(ScoreGroundAttack, 73)
     QV_SCORE(ScoreLogisticalStrike, 74)

@@ -473,9 +473,10 @@ TEST_F(AirPlansTest, AnAirSuperiorityValueInAChoiceIsThePlansOwnValue)
         int32_t airRecords;
     };
     // Province 1 holds an ally's land forces, 2 nothing, 3 a bystander's, 4 the enemy's; over 3
-    // and 4 a second pass sees enemy air records too.
+    // and 4 a second pass sees enemy air records too, and with many records over 1 and 4 a value's
+    // rounds that see one fall between rounds that get the kept picture.
     const Case cases[] = {{1, friendOfOurs, 0}, {2, nullptr, 0}, {3, bystander, 0}, {4, them, 0},
-                          {3, bystander, 2},    {4, them, 2}};
+                          {3, bystander, 2},    {4, them, 2},    {1, friendOfOurs, 60}, {4, them, 60}};
     for (const Case& c : cases) {
         CForceMemoryEntry* entry = memory.EditEntry(c.province);
         entry->land = c.holder ? land(c.holder) : CForceSummary();
@@ -498,6 +499,17 @@ TEST_F(AirPlansTest, AnAirSuperiorityValueInAChoiceIsThePlansOwnValue)
         plat::SeedRandom(11);
         EXPECT_EQ(plan.GetValue(), alone) << c.province << " with " << c.airRecords << " air records";
         EXPECT_EQ(plat::RandomState(), drawnAlone) << c.province;
+        // Asked again within the same choice from other states: the kept picture serves as well.
+        for (const uint32_t seed : {12u, 977u, 31337u}) {
+            plan.choice = nullptr;
+            plat::SeedRandom(seed);
+            const float plain = plan.GetValue();
+            const uint32_t drawnPlain = plat::RandomState();
+            plan.choice = &choice;
+            plat::SeedRandom(seed);
+            EXPECT_EQ(plan.GetValue(), plain) << c.province << " with " << c.airRecords << ", seed " << seed;
+            EXPECT_EQ(plat::RandomState(), drawnPlain) << c.province << ", seed " << seed;
+        }
         plan.choice = nullptr;
     }
     GlobalData.forceMemory = kept;
