@@ -832,6 +832,16 @@ public:
     bool IsWithinThirdRange(uint32_t provinceId) const;
     CAirBase* GetBaseAirBase() const;
     bool IsAtBaseIdle() const;
+    /** Idle at its base with nothing its hour would act on but its wings' upkeep and organisation,
+     *  its home and the daily step: at its base, which its own country holds and leads it from, out
+     *  of battle and of any battle there, not moving or retreating, on no mission or task, no loss
+     *  report waiting, a computer's. The host asks it. */
+    bool StandsIdleAtBase() const;
+    /** The hour of a group standing idle at its base: only the steps that act on it, in the hour's
+     *  order. False as OnHour's. */
+    bool QuietAirHour();
+    /** The quiet hours run so far. */
+    static uint64_t IdleHoursAtBase();
     void FindNewBase();
     bool IsStrategicStrikeGroup() const;
     bool IsFighterGroup() const;
