@@ -16,7 +16,7 @@ namespace {
 // next, which a group's draws leave standing as another army's do.
 thread_local CUnitHourShared IdleGroupShared;
 
-uint64_t IdleGroupHours = 0;
+thread_local uint64_t IdleGroupHours = 0;
 
 float IdleClampedOrganisation(float o, float most)
 {

@@ -268,7 +268,7 @@ public:
      *  forbidden ground, empty armies). False where the unit was sent off forbidden ground. */
     bool HourAfterOrganisation(const CGameDate& now, bool host, bool land, bool naval, bool air);
     /** The hour's event in its country's walk of its units: as HandleEvent, an army standing quiet
-     *  spared the handler's other steps. */
+     *  or an air group idle at its base spared the handler's other steps. */
     void HourInWalk(CKVEvent* event);
     /** Under the equipment rules, posts the pending report's message, then clears the counts. */
     void ReportEquipmentLosses(uint32_t argument);
@@ -840,7 +840,7 @@ public:
     /** The hour of a group standing idle at its base: only the steps that act on it, in the hour's
      *  order. False as OnHour's. */
     bool QuietAirHour();
-    /** The quiet hours run so far. */
+    /** The quiet hours run so far on this thread. */
     static uint64_t IdleHoursAtBase();
     void FindNewBase();
     bool IsStrategicStrikeGroup() const;

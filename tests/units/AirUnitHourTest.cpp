@@ -258,4 +258,127 @@ TEST_F(AirUnitHourTest, AnIdleGroupsHourInItsCountrysWalkIsItsPlainHour)
     EXPECT_NE(idle.queued, play(cases[19], false).queued);
 }
 
+TEST_F(AirUnitHourTest, AnArmyAfterAnIdleGroupInTheWalkTakesItsPlainHour)
+{
+    // Two armies of the country standing at home with an idle group at its base between them: the
+    // second army's hour in the walk (which may start from the first's answers, past the group's
+    // quiet hour) leaves it as the three plain hours do, also where the group's draws leave the
+    // stocks short for it.
+    qvtest::OwnBuilding(provinces[1], kBuildingInfrastructure).current_size = 0.5f;
+    GameConstants.combat.value[164] = 0.5f;
+    GameConstants.combat.value[165] = 3.0f;
+    struct Case {
+        const char* what;
+        float oil, supplies;
+        int8_t hour;
+    };
+    struct Outcome {
+        float organisation[2];
+        uint8_t noFuel, noSupplies;
+        uint32_t home;
+        float oil, supplies;
+        bool quiet;
+        // What the first army and the group left of each stock, plain hours.
+        float oilLeft, suppliesLeft;
+    };
+    const auto play = [&](const Case& c, bool walk) {
+        provinces[1].units.RemoveAll();
+        CCountry* own = CountryTable[1];
+        own->stockpile[kResourceOil] = c.oil;
+        own->stockpile[kResourceSupplies] = c.supplies;
+        CUnit* armies[2] = {};
+        CLandDivision* divisions[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            auto* army = new CLandUnit(own);
+            army->AssignNewId();
+            army->FinishSetUp();
+            army->ownerId = 1;
+            army->province = army->prevProvince = 1;
+            provinces[1].units.AddTail(army);
+            own->units.AddTail(army);
+            auto* d = new CLandDivision;
+            d->AssignNewId();
+            d->owner = own;
+            d->unit = army;
+            d->default_organisation = 30.0f;
+            d->organisation = i == 0 ? 30.0f : 20.0f;
+            d->morale = 50.0f;
+            d->supply_consumption = d->fuel_consumption = 1.0f;
+            d->max_strength = d->strength = 1.0f;
+            army->divisions.AddTail(d);
+            armies[i] = army;
+            divisions[i] = d;
+        }
+        CAirUnit* group = Group(1, 1);
+        for (int i = 0; i < 3; ++i) {
+            auto* d = new CAirDivision;
+            d->AssignNewId();
+            d->owner = own;
+            d->unit = group;
+            d->default_organisation = d->organisation = 30.0f;
+            d->morale = 50.0f;
+            d->supply_consumption = d->fuel_consumption = 2.0f;
+            d->max_strength = d->strength = 1.0f;
+            group->divisions.AddTail(d);
+        }
+        const uint64_t quietBefore = CAirUnit::IdleHoursAtBase();
+        GameTimer->date.hour = c.hour;
+        if (walk)
+            OpenUnitHourCarry();
+        float oilLeft = 0.0f, suppliesLeft = 0.0f;
+        for (CUnit* u : {armies[0], static_cast<CUnit*>(group), armies[1]}) {
+            CCatalogueEvent event(_CKVEVT_TIMER_HOUR_, u->GetId());
+            if (walk)
+                u->HourInWalk(&event);
+            else
+                u->HandleEvent(&event);
+            if (u == group) {
+                oilLeft = own->stockpile[kResourceOil];
+                suppliesLeft = own->stockpile[kResourceSupplies];
+            }
+        }
+        if (walk)
+            CloseUnitHourCarry();
+        Outcome out{{divisions[0]->organisation, divisions[1]->organisation},
+                    divisions[1]->flags[kFlagNoFuel],
+                    divisions[1]->flags[kFlagNoSupplies],
+                    armies[1]->home,
+                    own->stockpile[kResourceOil],
+                    own->stockpile[kResourceSupplies],
+                    CAirUnit::IdleHoursAtBase() != quietBefore,
+                    oilLeft,
+                    suppliesLeft};
+        Scheduler.DeleteAll();
+        return out;
+    };
+    // Stocks that the first army and the group leave all but empty for the second army.
+    const Outcome probe = play({"", 1000.0f, 1000.0f, 5}, false);
+    const float lastOil = 1000.0f - probe.oilLeft + 1.0e-4f;
+    const float lastSupplies = 1000.0f - probe.suppliesLeft + 1.0e-4f;
+    ASSERT_GT(1000.0f - probe.oilLeft, 0.0f);
+    ASSERT_GT(1000.0f - probe.suppliesLeft, 0.0f);
+    const Case cases[] = {
+        {"stocks to spare", 1000.0f, 1000.0f, 5},
+        {"the group takes the last supplies", 1000.0f, lastSupplies, 5},
+        {"the group takes the last fuel", lastOil, 1000.0f, 5},
+        {"at the daily step's hour", 1000.0f, 1000.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome plain = play(c, false);
+        const Outcome walked = play(c, true);
+        EXPECT_TRUE(walked.quiet);
+        EXPECT_EQ(0, std::memcmp(plain.organisation, walked.organisation, sizeof plain.organisation))
+            << plain.organisation[1] << " " << walked.organisation[1];
+        EXPECT_EQ(plain.noFuel, walked.noFuel);
+        EXPECT_EQ(plain.noSupplies, walked.noSupplies);
+        EXPECT_EQ(plain.home, walked.home);
+        EXPECT_EQ(0, std::memcmp(&plain.oil, &walked.oil, sizeof(float)));
+        EXPECT_EQ(0, std::memcmp(&plain.supplies, &walked.supplies, sizeof(float)));
+    }
+    // The short stocks reach the second army: the cases tell the states apart.
+    EXPECT_NE(play(cases[0], false).noSupplies, play(cases[1], false).noSupplies);
+    EXPECT_NE(play(cases[0], false).noFuel, play(cases[2], false).noFuel);
+}
+
 }  // namespace
