@@ -108,8 +108,8 @@ TEST_F(AirUnitHourTest, AnIdleGroupsHourInItsCountrysWalkIsItsPlainHour)
         {"of low morale", [](CAirUnit&, Wings& w) { w[0]->morale = 10.0f; }, 5, true},
         {"a wing being reinforced", [](CAirUnit&, Wings& w) { w[2]->reinforcing = 1; }, 5, true},
         {"at the daily step's hour", [](CAirUnit&, Wings&) {}, 1, true},
-        {"at a base bombed flat", [this](CAirUnit&, Wings&) { provinces[1].buildings[kBuildingAirBase]->current_size = 0.0f; },
-         5, true},
+        {"at a base bombed flat",
+         [this](CAirUnit&, Wings&) { provinces[1].buildings[kBuildingAirBase]->current_size = 0.0f; }, 5, true},
         {"enemy air beside it at war",
          [this](CAirUnit&, Wings&) {
              War(true);
@@ -122,12 +122,14 @@ TEST_F(AirUnitHourTest, AnIdleGroupsHourInItsCountrysWalkIsItsPlainHour)
              u.mission.target = 2;
          },
          5, false},
-        {"given a rebase", [](CAirUnit& u, Wings&) {
+        {"given a rebase",
+         [](CAirUnit& u, Wings&) {
              u.mission.type = MISSION_REBASE;
              u.mission.target = 3;
          },
          5, false},
-        {"on a task", [](CAirUnit& u, Wings&) {
+        {"on a task",
+         [](CAirUnit& u, Wings&) {
              u.mission.task = 1;
              u.mission.location = 3;
          },
@@ -142,8 +144,8 @@ TEST_F(AirUnitHourTest, AnIdleGroupsHourInItsCountrysWalkIsItsPlainHour)
              provinces[1].controller = CountryTable[2];
          },
          5, false},
-        {"its base held by a country at peace", [this](CAirUnit&, Wings&) { provinces[1].controller = CountryTable[2]; },
-         5, false},
+        {"its base held by a country at peace",
+         [this](CAirUnit&, Wings&) { provinces[1].controller = CountryTable[2]; }, 5, false},
         {"led by another country", [](CAirUnit& u, Wings&) { u.controllerId = 2; }, 5, false},
         {"of a player's country", [](CAirUnit&, Wings&) { CountryControllerKind[1] = kControllerLocalHuman; }, 5,
          false},
