@@ -268,7 +268,7 @@ public:
      *  forbidden ground, empty armies). False where the unit was sent off forbidden ground. */
     bool HourAfterOrganisation(const CGameDate& now, bool host, bool land, bool naval, bool air);
     /** The hour's event in its country's walk of its units: as HandleEvent, an army standing quiet
-     *  spared the handler's other steps. */
+     *  or an air group idle at its base spared the handler's other steps. */
     void HourInWalk(CKVEvent* event);
     /** Under the equipment rules, posts the pending report's message, then clears the counts. */
     void ReportEquipmentLosses(uint32_t argument);
@@ -832,6 +832,16 @@ public:
     bool IsWithinThirdRange(uint32_t provinceId) const;
     CAirBase* GetBaseAirBase() const;
     bool IsAtBaseIdle() const;
+    /** Idle at its base with nothing its hour would act on but its wings' upkeep and organisation,
+     *  its home and the daily step: at its base, which its own country holds and leads it from, out
+     *  of battle and of any battle there, not moving or retreating, on no mission or task, no loss
+     *  report waiting, a computer's. The host asks it. */
+    bool StandsIdleAtBase() const;
+    /** The hour of a group standing idle at its base: only the steps that act on it, in the hour's
+     *  order. False as OnHour's. */
+    bool QuietAirHour();
+    /** The quiet hours run so far on this thread. */
+    static uint64_t IdleHoursAtBase();
     void FindNewBase();
     bool IsStrategicStrikeGroup() const;
     bool IsFighterGroup() const;

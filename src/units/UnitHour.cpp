@@ -643,6 +643,22 @@ void CUnit::HourInWalk(CKVEvent* event)
             UpdateSizeMarkerFrame();
         return;
     }
+    // An air group of the plain class idle at its base, likewise: of the tail only the size marker
+    // acts on a group out of battle whose base its own country holds.
+    if (&typeid(*this) == &typeid(CAirUnit) && IsHost()) {
+        auto* group = static_cast<CAirUnit*>(this);
+        if (group->StandsIdleAtBase()) {
+            HourStepPoint();
+            {
+                const CWorkScope work(static_cast<const CUnit*>(this), WorkKind::UnitHour);
+                if (!group->QuietAirHour())
+                    return;
+            }
+            if (anyMarks && marks)
+                UpdateSizeMarkerFrame();
+            return;
+        }
+    }
     HandleEvent(event);
 }
 
