@@ -771,6 +771,103 @@ TEST_F(OrganisationRegain, TheQuietStepOfADivisionAtItsFullOrganisationIsThePlai
     GameConstants.combat.on[166] = 0;
 }
 
+TEST_F(OrganisationRegain, AQuietDivisionTakesItsRecordedUsesOnlyWhileNothingTheyReadChanged)
+{
+    // A division at its full organisation plays one quiet hour, which records its uses; the record
+    // is then marked (its amounts doubled) and one input changes. The next quiet hour draws what the
+    // plain step draws in that state, bit for bit; only where nothing changed does the mark show.
+    CCountry* b = Country(2);
+    GameConstants.combat.integer[41] = 1;  // a rank 3 leader of the first category commands one division
+    struct Case {
+        const char* what;
+        std::function<void(CLandDivision&)> change;
+        bool drawsOtherwise = true;  // the plain step's amounts move too
+    };
+    const Case cases[] = {
+        {"with nothing changed", [](CLandDivision&) {}, false},
+        {"after losses", [](CLandDivision& d) { d.strength = 60.0f; }},
+        {"made larger", [](CLandDivision& d) { d.max_strength = 120.0f; }, false},  // the use goes by strength
+        {"burning more fuel", [](CLandDivision& d) { d.fuel_consumption = 2.0f; }},
+        {"eating more supplies", [](CLandDivision& d) { d.supply_consumption = 3.0f; }},
+        {"its country's use grown", [this](CLandDivision&) { a->supply_consumption_factor = 1.5f; }},
+        {"given to another country", [b](CLandDivision& d) { d.owner = b; }},
+        {"its standing use changed", [](CLandDivision&) { GameConstants.economy.value[62] = 0.5f; }},
+        {"its standing fuel changed", [](CLandDivision&) { GameConstants.economy.value[64] = 0.25f; }},
+        {"under a leader of logistics", [](CLandDivision& d) { d.unit->defaultLeader.traits = 1u; }},
+        {"its ground turned to forest", [this](CLandDivision&) { P(1).terrain = 4; }},
+        {"its ground turned arctic", [this](CLandDivision&) {
+             P(1).terrain = 3;
+             P(1).climate = 6;
+         }},
+        {"moved to another province", [](CLandDivision& d) { d.unit->province = 2; }, false},
+        {"moved to another army",
+         [this](CLandDivision& d) {
+             d.unit->divisions.RemoveAll();
+             d.unit = Army(a, 1, 30.0f)->unit;
+         },
+         false},
+        {"marked a ship", [](CLandDivision& d) { d.flags[kFlagNaval] = 1; }, false},
+    };
+    struct Outcome {
+        float change;
+        uint8_t noFuel, noSupplies;
+        float oil, supplies;
+    };
+    const auto play = [&](const Case& c, bool quiet) {
+        GameConstants.economy.value[62] = GameConstants.economy.value[64] = 1.0f;
+        a->supply_consumption_factor = 1.0f;
+        P(1).terrain = 0;
+        P(1).climate = 0;
+        CLandDivision* d = Army(a, 1, 30.0f);
+        d->unit->defaultLeader.traits = 0;
+        d->unit->defaultLeader.rank = 3;
+        d->unit->defaultLeader.category = 0;
+        const auto hour = [&](bool asQuiet) {
+            CUnitHourShared shared;
+            shared.OpenCarry();
+            shared.BeginUnit(*d->unit, true);
+            shared.atFullOrganisation = d->organisation == d->GetMaxOrganisation();
+            const float change =
+                asQuiet ? d->GetQuietOrganisationChange(shared) : d->GetOrganisationChange(true, &shared);
+            shared.EndUnit(true);
+            shared.CloseCarry();
+            return change;
+        };
+        hour(true);
+        d->quiet_upkeep.fuelUse *= 2.0f;
+        d->quiet_upkeep.supplyUse *= 2.0f;
+        c.change(*d);
+        a->stockpile[kResourceSupplies] = a->stockpile[kResourceOil] = 1000.0f;
+        const float change = hour(quiet);
+        return Outcome{change, d->flags[kFlagNoFuel], d->flags[kFlagNoSupplies], Oil(), Supplies()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome plain = play(c, false);
+        const Outcome quiet = play(c, true);
+        EXPECT_EQ(0, std::memcmp(&plain.change, &quiet.change, sizeof(float))) << plain.change << " " << quiet.change;
+        EXPECT_EQ(plain.noFuel, quiet.noFuel);
+        EXPECT_EQ(plain.noSupplies, quiet.noSupplies);
+        const bool marked = &c == &cases[0];
+        EXPECT_EQ(marked, std::memcmp(&plain.oil, &quiet.oil, sizeof(float)) != 0) << plain.oil << " " << quiet.oil;
+        EXPECT_EQ(marked, std::memcmp(&plain.supplies, &quiet.supplies, sizeof(float)) != 0)
+            << plain.supplies << " " << quiet.supplies;
+    }
+    // Each change does change what the plain step draws: none of the cases above is idle.
+    const Outcome same = play(cases[0], false);
+    for (const Case& c : cases) {
+        if (!c.drawsOtherwise)
+            continue;
+        SCOPED_TRACE(c.what);
+        const Outcome plain = play(c, false);
+        EXPECT_TRUE(plain.oil != same.oil || plain.supplies != same.supplies);
+    }
+    GameConstants.economy.value[62] = GameConstants.economy.value[64] = 1.0f;
+    a->supply_consumption_factor = 1.0f;
+    P(1).terrain = 0;
+    P(1).climate = 0;
+}
+
 TEST_F(OrganisationRegain, AnArmyBackOnGroundTheWalkLeftTakesItsAnswersOnlyWhereNothingTheyReadChanged)
 {
     // Three armies walked in turn: on province 1, on province 2, on province 1 again. The third's
