@@ -18,7 +18,6 @@ class CCountry;
 class CDivisionModel;
 class CKVEvent;
 class CUnit;
-class CProvince;
 class CBlockNode;
 class CStatementReader;
 
@@ -351,18 +350,6 @@ public:
     uint8_t model = 0;
     /** On the offensive until then: the first division's supply efficiency asks each unit hour. */
     CGameDate offensive_until;
-    /** A quiet hour's fuel and supply uses, with what they were worked out from: the next quiet
-     *  hour takes them while every input is as it was (see CQuietUpkeep). */
-    struct CQuietUpkeep {
-        const CUnit* unit = nullptr;
-        const CCountry* owner = nullptr;
-        const CProvince* at = nullptr;
-        float ownerFactor = 0.0f, strength = 0.0f, maxStrength = 0.0f, fuelConsumption = 0.0f,
-              supplyConsumption = 0.0f, idleFuel = 0.0f, idleSupply = 0.0f;
-        uint8_t land = 0, naval = 0, air = 0, logistics = 0;
-        int32_t terrain = -1, climate = -1;
-        float fuelUse = 0.0f, supplyUse = 0.0f;
-    } quiet_upkeep;
     /** What it can lift as an air transport, and what it weighs as cargo. */
     float transport_capability = 0.0f;
     float weight = 0.0f;
@@ -473,9 +460,6 @@ public:
     /** The same, applied, for a division of an army on land, not carried, out of battle, not moving
      *  nor retreating, with `shared.atFullOrganisation` set for it. */
     float GetQuietOrganisationChange(CUnitHourShared& shared);
-    /** The fuel and supply uses of such a division (as GetFuelUse(true) and GetSupplyUse(true)),
-     *  from its quiet record where every input is as it was, else worked out and recorded. */
-    void GetQuietUses(float& fuel, float& supply);
 
     // --- Combat modifiers ---
     /** The controller of its unit; else the country it is held by, else its home; else the player's. */

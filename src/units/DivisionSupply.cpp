@@ -1,7 +1,5 @@
 // What a division costs its country: supply efficiency, fuel and supply use, manpower and the
 // cached production figures; and the value summary's shared record and worth.
-#include <bit>
-#include <cstdint>
 #include <vector>
 
 #include "core/Rounding.h"
@@ -180,56 +178,6 @@ float CDivision::GetSupplyEfficiency(bool atLocation) const
     if (flags[kFlagLand] && owner && unit->IsHQInReach())
         return e + owner->hq_supply_eff;
     return e;
-}
-
-namespace {
-
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-
-}  // namespace
-
-void CDivision::GetQuietUses(float& fuel, float& supply)
-{
-    // Only a land division's record is kept: the two uses read what the record holds, for an army
-    // out of battle, standing still and not carried.
-    CQuietUpkeep& k = quiet_upkeep;
-    const auto& e = GameConstants.economy.value;
-    const CProvince* at = unit ? ProvinceAt(static_cast<int32_t>(unit->province)) : nullptr;
-    const float factor = owner ? owner->supply_consumption_factor : 0.0f;
-    const uint8_t logistics = HasLogisticsLeader(unit) ? 1 : 0;
-    if (unit && k.unit == unit && !unit->carrier && unit->combats.IsEmpty() && !unit->currentCombat &&
-        unit->movePath.IsEmpty() && k.owner == owner && k.at == at && SameBits(k.ownerFactor, factor) &&
-        SameBits(k.strength, strength) && SameBits(k.maxStrength, max_strength) &&
-        SameBits(k.fuelConsumption, fuel_consumption) && SameBits(k.supplyConsumption, supply_consumption) &&
-        SameBits(k.idleFuel, e[64]) && SameBits(k.idleSupply, e[62]) && k.land == flags[kFlagLand] &&
-        k.naval == flags[kFlagNaval] && k.air == flags[kFlagAir] && k.logistics == logistics &&
-        (!at || (k.terrain == at->terrain && k.climate == at->climate))) {
-        fuel = k.fuelUse;
-        supply = k.supplyUse;
-        return;
-    }
-    fuel = GetFuelUse(true);
-    supply = GetSupplyUse(true);
-    const bool keeps = unit && flags[kFlagLand] && !flags[kFlagNaval] && !flags[kFlagAir] && !unit->carrier &&
-                       unit->combats.IsEmpty() && !unit->currentCombat && unit->movePath.IsEmpty();
-    k.unit = keeps ? unit : nullptr;
-    k.owner = owner;
-    k.at = at;
-    k.ownerFactor = factor;
-    k.strength = strength;
-    k.maxStrength = max_strength;
-    k.fuelConsumption = fuel_consumption;
-    k.supplyConsumption = supply_consumption;
-    k.idleFuel = e[64];
-    k.idleSupply = e[62];
-    k.land = flags[kFlagLand];
-    k.naval = flags[kFlagNaval];
-    k.air = flags[kFlagAir];
-    k.logistics = logistics;
-    k.terrain = at ? at->terrain : -1;
-    k.climate = at ? at->climate : -1;
-    k.fuelUse = fuel;
-    k.supplyUse = supply;
 }
 
 float CDivision::GetFuelUse(bool countCombat) const

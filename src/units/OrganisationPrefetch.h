@@ -26,7 +26,7 @@ namespace organisation_prefetch {
 }
 
 /** A division's lines the step reads: from the object's start to its offensive date (the hot
- *  members come first), on two or three lines by its alignment, and its quiet record after them. */
+ *  members come first), on two or three lines by its alignment. */
 [[gnu::always_inline]] inline void DivisionLines(const CDivision* d)
 {
     const char* first = reinterpret_cast<const char*>(d);
@@ -34,8 +34,6 @@ namespace organisation_prefetch {
     __builtin_prefetch(first);
     __builtin_prefetch(first + 64);
     __builtin_prefetch(last);
-    // The quiet hour's record of its uses, just past them.
-    __builtin_prefetch(&d->quiet_upkeep.supplyUse);
 }
 
 /** The lines of the next province a step's time and check read. */

@@ -88,15 +88,8 @@ public:
     {
         if (!payer)
             return true;
-        return Supplies(d.GetSupplyUse(true), at);
-    }
-    // With the division's supply use already asked.
-    bool Supplies(float use, CProvince* at)
-    {
-        if (!payer)
-            return true;
-        return shared ? payer->DrawSuppliesKept(use, at, apply, shared->G().supplyRoute)
-                      : payer->DrawSupplies(use, at, apply);
+        return shared ? payer->DrawSuppliesKept(d.GetSupplyUse(true), at, apply, shared->G().supplyRoute)
+                      : payer->DrawSupplies(d.GetSupplyUse(true), at, apply);
     }
 
 private:
@@ -688,8 +681,7 @@ float CDivision::GetQuietOrganisationChange(CUnitHourShared& shared)
     if (reinforcing > 0)
         kept.Add(0.5f);
     bool noFuel = false;
-    float fuel = 0.0f, supply = 0.0f;
-    GetQuietUses(fuel, supply);
+    const float fuel = GetFuelUse(true);
     if (fuel > 0.0f && !draw.Fuel(fuel, p)) {
         kept.Add(0.5f);
         noFuel = true;
@@ -704,7 +696,7 @@ float CDivision::GetQuietOrganisationChange(CUnitHourShared& shared)
     else if (!(r < 0.75f))
         kept.Add(0.5f);
     // Standing still, no step is due.
-    const bool noSupplies = !draw.Supplies(supply, p);
+    const bool noSupplies = !draw.Supplies(p);
     flags[kFlagNoFuel] = noFuel ? 1 : 0;
     flags[kFlagNoSupplies] = noSupplies ? 1 : 0;
     float v = -0.5f;
