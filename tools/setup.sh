@@ -8,6 +8,8 @@ packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest libbe
 packages+=(libmpg123-dev libmp3lame-dev)
 # The lobby's password hashes.
 packages+=(libssl-dev)
+# Flat hash sets.
+packages+=(libabsl-dev)
 # The German-locale test compiles de_DE from the locale sources.
 packages+=(locales)
 # The faster linker the test command links its many sanitizer programs with.

@@ -5,10 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include <absl/container/flat_hash_set.h>
+
 #include "ai/AIKing.h"
 #include "country/prefs/AIPrefs.h"
 #include "ai/fronts/FrontPlan.h"
-#include "ai/garrison/ArmySet.h"
 #include "ai/garrison/GarrisonAI.h"
 #include "ai/king/WarTargets.h"
 #include "ai/transport/TransportMinister.h"
@@ -917,10 +918,11 @@ void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
     // The armies already released are marked, and the candidates are scored once, lowest first,
     // equal scores in the agent's list order: the order repeated choices of the lowest would take.
     // Only a split changes the armies, and then the candidates are taken again.
-    CArmySet released;
-    released.Reserve(size_t(surplus.count + armies.count));
+    // One flat table: a node-based set allocated and hashed one node per army.
+    absl::flat_hash_set<const CUnit*> released;
+    released.reserve(size_t(surplus.count + armies.count));
     for (auto* n = surplus.head; n; n = n->next)
-        released.Insert(n->value);
+        released.insert(n->value);
     std::vector<std::pair<float, CLandUnit*>> candidates;
     candidates.reserve(size_t(armies.count));
     size_t next = 0;
@@ -932,7 +934,7 @@ void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
             for (auto* n = armies.head; n; n = n->next) {
                 CUnit* u = n->removed ? nullptr : n->value;
                 float score = 0.0f;
-                if (u && !released.Contains(u) && ReleaseScore(u, A, frontierArea, score))
+                if (u && !released.contains(u) && ReleaseScore(u, A, frontierArea, score))
                     candidates.emplace_back(score, u->AsLandUnit());
             }
             std::stable_sort(candidates.begin(), candidates.end(),
@@ -940,7 +942,7 @@ void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
             stale = false;
         }
         // An army on the agent's list twice is released once.
-        while (next < candidates.size() && released.Contains(candidates[next].second))
+        while (next < candidates.size() && released.contains(candidates[next].second))
             ++next;
         if (next == candidates.size())
             return;
@@ -957,7 +959,7 @@ void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
                 }
         }
         surplus.AddTail(chosen);
-        released.Insert(chosen);
+        released.insert(chosen);
         lack += chosen->GetDivisionCount();
     }
 }

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <absl/container/flat_hash_set.h>
+
 #include "ai/AIKing.h"
 #include "country/prefs/AIPrefs.h"
-#include "ai/garrison/ArmySet.h"
 #include "ai/garrison/GarrisonAI.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -84,20 +85,20 @@ public:
     bool Contains(const CUnit* unit)
     {
         if (!taken_ || list_.count != count_ || list_.removals != removals_) {
-            units_.Clear();
-            units_.Reserve(size_t(list_.count));
+            units_.clear();
+            units_.reserve(size_t(list_.count));
             for (const CLinkedListNode<CUnit*>* n = list_.head; n; n = n->next)
-                units_.Insert(n->value);
+                units_.insert(n->value);
             count_ = list_.count;
             removals_ = list_.removals;
             taken_ = true;
         }
-        return units_.Contains(unit);
+        return units_.contains(unit);
     }
 
 private:
     const CUnitList& list_;
-    CArmySet units_;
+    absl::flat_hash_set<const CUnit*> units_;
     int32_t count_ = 0;
     uint32_t removals_ = 0;
     bool taken_ = false;
