@@ -156,6 +156,36 @@ inline std::filesystem::path GeneratedArmedWorld(int provinces, int countries, u
     return GenerateRandomWorld(name, provinces, countries, seed, " --armies", "armed benchmark world", nullptr);
 }
 
+/** An empty folder of its own in the temporary folder, entered while it lives; it goes afterwards
+    with all a run wrote into it. */
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const char* tag)
+    {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        previous_ = fs::current_path(ec);
+        std::string templ = (fs::temp_directory_path(ec) / (std::string(tag) + "-XXXXXX")).string();
+        if (ec || !mkdtemp(templ.data()))
+            std::abort();
+        dir_ = templ;
+        fs::current_path(dir_);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::current_path(previous_, ec);
+        std::filesystem::remove_all(dir_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return dir_; }
+
+private:
+    std::filesystem::path previous_, dir_;
+};
+
 /** A copy of the sample world to run in (a run writes its saves into the game folder), with the
     files of a generated world over it when one is given; entered while it lives. */
 class GameFolder {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "country/CountryTable.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
@@ -24,9 +25,6 @@ constexpr double kFrameSeconds = 0.015;
 struct InteractionWorld {
     explicit InteractionWorld(int32_t count)
     {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qv-map-interaction-bench";
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
         plat::Headless() = plat::HeadlessSettings{};
         for (int32_t c = 1; c < kCountries; ++c) {
             CountryTable[c] = new CCountry(uint32_t(c));
@@ -70,6 +68,7 @@ struct InteractionWorld {
         }
         DestroyProvinceArray();
     }
+    qvbench::ScratchFolder folder{"qv-map-interaction-bench"};  // first: it goes last
     CHumanCountry* player = nullptr;
     std::vector<CUnit*> armies;
 };

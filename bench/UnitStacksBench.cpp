@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "country/CountryTable.h"
 #include "database/UnitDatabase.h"
 #include "frontend/UserConfig.h"
@@ -34,12 +35,9 @@ constexpr int32_t kUnitsEach = 3;
 struct StackWorld {
     StackWorld()
     {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qv-stacks-bench";
-        std::filesystem::create_directories(folder);
         // The sample world's pictures: flags, counters, bars.
-        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "gfx", folder / "gfx",
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(folder);
+        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "gfx", folder.path() / "gfx",
+                              std::filesystem::copy_options::recursive);
         plat::Headless() = plat::HeadlessSettings{};
         BuildBlendTables();
         screen = std::make_unique<CScreen>(false);
@@ -123,6 +121,7 @@ struct StackWorld {
         return changed;
     }
 
+    qvbench::ScratchFolder folder{"qv-stacks-bench"};  // first: it goes last
     std::unique_ptr<CScreen> screen;
     CHumanCountry* player = nullptr;
     CProvince* provinces = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/RunLength.h"
@@ -56,10 +57,8 @@ std::string FontStrip()
 struct Frame {
     Frame()
     {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qv-visuals-bench";
-        std::filesystem::create_directories(folder / "gfx" / "fonts");
-        std::ofstream(folder / "gfx" / "fonts" / "bench.bmp", std::ios::binary) << FontStrip();
-        std::filesystem::current_path(folder);
+        std::filesystem::create_directories("gfx/fonts");
+        std::ofstream("gfx/fonts/bench.bmp", std::ios::binary) << FontStrip();
         plat::Headless() = plat::HeadlessSettings{};
         BuildBlendTables();
         screen = std::make_unique<CScreen>(false);
@@ -106,6 +105,7 @@ struct Frame {
             font.DrawText(kLine, (i * 37) % 500, (i * 19) % 750, CScreen::backBuffer, 0xFFFF);
     }
 
+    qvbench::ScratchFolder folder{"qv-visuals-bench"};  // first: it goes last
     std::unique_ptr<CScreen> screen;
     CBitmapFont font;
     std::vector<std::unique_ptr<CVisual>> visuals;

@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
+#include "FuzzGameFolder.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Image.h"
 #include "graphics/Palette.h"
@@ -15,20 +14,9 @@
 #include "platform/HeadlessBackend.h"
 
 namespace {
-char folder[] = "/tmp/qv-bmp-fuzz-XXXXXX";
-
-void RemoveFolder()
-{
-    std::error_code error;
-    std::filesystem::remove(std::filesystem::path(folder) / "fuzz.bmp", error);
-    std::filesystem::remove(folder, error);
-}
-
 bool SetUp()
 {
-    if (!mkdtemp(folder) || chdir(folder) != 0)
-        std::abort();
-    std::atexit(RemoveFolder);
+    qvfuzz::EnterFolder("bmp-fuzz", false);  // the debug log goes here too
     plat::Headless() = plat::HeadlessSettings{};
     BuildBlendTables();
     static CScreen screen(false);

@@ -34,16 +34,17 @@ inline void RemoveFolder()
     std::filesystem::remove(FolderName(), error);  // only when empty
 }
 
-/** Makes /tmp/qv-<tag>-XXXXXX, fills it with the game folder (QV_FUZZ_DATA, else data/) when
- *  asked, and makes it the current folder. */
+/** Makes qv-<tag>-XXXXXX in the temporary folder (TMPDIR, else /tmp), fills it with the game folder
+ *  (QV_FUZZ_DATA, else data/) when asked, and makes it the current folder. */
 inline void EnterFolder(const char* tag, bool withGame)
 {
-    std::string pattern = std::string("/tmp/qv-") + tag + "-XXXXXX";
-    if (!mkdtemp(pattern.data()))
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    std::string pattern = (temp / (std::string("qv-") + tag + "-XXXXXX")).string();
+    if (error || !mkdtemp(pattern.data()))
         std::abort();
     FolderName() = pattern;
     std::atexit(RemoveFolder);
-    std::error_code error;
     if (withGame) {
         const char* source = std::getenv("QV_FUZZ_DATA");
         std::filesystem::copy(source ? std::string(source) : std::string(QV_DATA_DIR), pattern,

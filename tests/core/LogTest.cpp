@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -160,6 +163,25 @@ TEST_F(Logs, AbortEndsTheProcessWithExitCodeThree)
             CriticalError("fatal");
         },
         ::testing::ExitedWithCode(3), "Critical error!");
+}
+
+// The child starts the test again in a process of its own and never reaches the tear-down: the
+// folder it wrote its log into must lie inside this test's, which goes when the test ends.
+TEST_F(Logs, ADeathTestsChildWritesInsideTheTestsFolder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LogCountry(";%s", "child");
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    std::vector<std::string> childLogs;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        if (entry.is_directory() && entry.path().filename().string().rfind("qvtest-", 0) == 0)
+            childLogs.push_back(ReadFile((entry.path() / "LogCountry.csv").string()));
+    ASSERT_EQ(childLogs.size(), 1u);
+    EXPECT_EQ(childLogs[0], ";child\n");
 }
 
 }  // namespace

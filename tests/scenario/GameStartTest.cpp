@@ -277,6 +277,10 @@ TEST_F(GameStartTest, AMissingGameFileOrAFolderStartsNoGame)
 TEST_F(GameStartTest, IncludeReadsOnlyPlainFilesInsideTheGameFolder)
 {
     ValidationSwitch = true;
+    // The game folder lies inside the test's, so that the file beside it goes with the test.
+    std::filesystem::create_directories("game");
+    std::filesystem::current_path("game");
+    detail::ResetLogState();
     WriteFile("../outside.inc", "name = \"outside\"\n");
     std::filesystem::create_directories("scenarios/folder.inc");
     const std::string outside = (std::filesystem::current_path().parent_path() / "outside.inc").string();

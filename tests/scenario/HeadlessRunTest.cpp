@@ -555,8 +555,8 @@ TEST_F(HeadlessRunTest, SampleUnitDatabaseLogMatchesTheRecordedOne)
     EXPECT_EQ(std::string::npos, part.find("ERROR")) << part;
     const std::string golden = qvtest::ReadFile(std::string(QV_SOURCE_DIR) + "/tests/scenario/UnitDatabaseGolden.txt");
     if (part != golden) {
-        // The temporary folder goes with the test: the new log is kept beside it.
-        const auto now = std::filesystem::temp_directory_path() / "UnitDatabaseGolden.now.txt";
+        // The test's folder goes with the test: the new log is kept in the build folder.
+        const auto now = std::filesystem::path(QV_BINARY_DIR) / "UnitDatabaseGolden.now.txt";
         qvtest::WriteFile(now.string(), part);
         ADD_FAILURE() << "the log differs from tests/scenario/UnitDatabaseGolden.txt; the new one is " << now.string();
     }

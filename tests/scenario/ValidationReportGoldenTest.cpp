@@ -61,7 +61,8 @@ TEST_F(ValidationReportGoldenTest, SampleWorldReportMatchesTheRecordedOnes)
         const std::string golden =
             qvtest::ReadFile(std::string(QV_DATA_DIR) + "/logs/" + level.golden);
         if (part != golden) {
-            const auto now = std::filesystem::temp_directory_path() / (std::string(level.golden) + ".now");
+            // The test's folder goes with the test: the new report is kept in the build folder.
+            const auto now = std::filesystem::path(QV_BINARY_DIR) / (std::string(level.golden) + ".now");
             qvtest::WriteFile(now.string(), part);
             ADD_FAILURE() << "the report differs from data/logs/" << level.golden << "; the new one is "
                           << now.string();

@@ -119,6 +119,9 @@ struct KeptGameTables {
     std::vector<int32_t> regionNeighbours[kRegionCount];
 };
 std::unique_ptr<KeptGameTables> gTables;
+
+// The folder of the test that started this process, if any.
+constexpr const char* kOuterFolder = "QV_TEST_OUTER_FOLDER";
 }  // namespace
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -147,10 +150,17 @@ void TempDirTest::SetUp()
     RegisterPlayerCountry();
     RegisterLedger();
     previous_ = std::filesystem::current_path();
-    std::string templ = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
+    // A death test's child starts the test again from SetUp in a process of its own and ends
+    // without TearDown: its folder goes inside its parent's, which the parent's TearDown removes.
+    const char* outer = std::getenv(kOuterFolder);
+    previousOuter_ = outer ? std::optional<std::string>(outer) : std::nullopt;
+    const std::filesystem::path base =
+        outer && *outer ? std::filesystem::path(outer) : std::filesystem::temp_directory_path();
+    std::string templ = (base / "qvtest-XXXXXX").string();
     char* made = mkdtemp(templ.data());
     ASSERT_NE(made, nullptr);
     dir_ = made;
+    setenv(kOuterFolder, dir_.c_str(), 1);
     std::filesystem::current_path(dir_);
     // The logs open lazily in the current folder: a log left open by an earlier test would write
     // into that test's removed folder.
@@ -161,6 +171,10 @@ void TempDirTest::TearDown()
 {
     detail::ResetLogState();
     std::filesystem::current_path(previous_);
+    if (previousOuter_)
+        setenv(kOuterFolder, previousOuter_->c_str(), 1);
+    else
+        unsetenv(kOuterFolder);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
     if (gTables) {

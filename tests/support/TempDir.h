@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace qvtest {
@@ -20,6 +21,7 @@ protected:
     void TearDown() override;
     std::filesystem::path dir_;
     std::filesystem::path previous_;
+    std::optional<std::string> previousOuter_;
 };
 
 }  // namespace qvtest

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "units/SmallWorldFixture.h"
@@ -67,8 +68,8 @@ protected:
     {
         qvtest::SmallWorldFixture::SetUp();
         qvtest::StartValidatedLogs();
-        char pattern[] = "/tmp/qv_unitblock_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv_unitblock_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         ASSERT_NE(getcwd(back, sizeof back), nullptr);
         ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -86,8 +87,8 @@ protected:
         GlobalData.scenario = nullptr;
         GlobalData.leaders.DeleteAll();
         EXPECT_EQ(chdir(back), 0);
-        std::string cleanup = "rm -rf " + dir;
-        EXPECT_EQ(system(cleanup.c_str()), 0);
+        std::error_code removed;
+        EXPECT_GT(std::filesystem::remove_all(dir, removed), 0u) << removed.message();
         qvtest::EndValidatedLogs();
         qvtest::SmallWorldFixture::TearDown();
     }

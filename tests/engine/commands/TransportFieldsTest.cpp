@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,8 @@ protected:
     {
         qvtest::SmallWorldFixture::SetUp();
         qvtest::StartValidatedLogs();
-        char pattern[] = "/tmp/qv_transportfields_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv_transportfields_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         ASSERT_NE(getcwd(back, sizeof back), nullptr);
         ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -48,7 +49,8 @@ protected:
         DirectPlaySession = nullptr;
         GameSession = nullptr;
         EXPECT_EQ(chdir(back), 0);
-        EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
+        std::error_code removed;
+        EXPECT_GT(std::filesystem::remove_all(dir, removed), 0u) << removed.message();
         qvtest::EndValidatedLogs();
         qvtest::SmallWorldFixture::TearDown();
     }
