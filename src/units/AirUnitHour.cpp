@@ -1,5 +1,6 @@
 // An air group's hour while it stands idle at its base: only what its plain hour would do for it.
 #include "country/Country.h"
+#include "database/MiscConstants.h"
 #include "engine/EventPosting.h"
 #include "engine/GameTimer.h"
 #include "map/Building.h"
